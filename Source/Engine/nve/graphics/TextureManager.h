@@ -46,6 +46,21 @@ namespace Norv
 		Texture* GetTexture(const char* aPath, std::uint32_t aMode, bool aForceReload = false);
 		// As GetTexture, but null where GetTexture would give a placeholder.
 		Texture* TryGetTexture(const char* aPath, std::uint32_t aMode, bool aForceReload = false);
+		// A picture drawn at one size at a time (a menu background, the splash):
+		// only its size is read now, and FitPicture makes it a texture of the size
+		// it is drawn, without mips, that looks as the whole texture drawn there. Files that are no PNG, JPEG, BMP or GIF image load as
+		// by GetTexture. The same key asked for by GetTexture becomes a whole texture.
+		Texture* GetPicture(const char* aPath, std::uint32_t aMode);
+		// Before aTexture is drawn at aDrawnSize pixels: a picture that holds fewer
+		// pixels (or none yet) is uploaded again at that size (never above the
+		// file's; never smaller than it held, so two sizes of use cannot make it
+		// reload every frame). Nothing for other textures. A picture that cannot be
+		// loaded becomes the placeholder, keeping its size.
+		void FitPicture(Texture& aTexture, Vector2<float> aDrawnSize);
+		// Whether aTexture is a picture held smaller than its file at exactly
+		// aDrawnSize: it holds what the sampler made of the whole texture there, to be
+		// read texel for pixel (a linear sampler) rather than filtered again.
+		static bool IsHeldAtDrawnSize(const Texture& aTexture, Vector2<float> aDrawnSize);
 		// Hot reload: reloads the texture cached under aKey into its own record.
 		void OnTextureFileChanged(std::string aKey);
 
@@ -55,8 +70,17 @@ namespace Norv
 
 	private:
 		static std::string MakeKey(const char* aPath, std::uint32_t aMode);
+		// The placeholder cached under the key of aPath and aMode; a record already
+		// there (a failed reload) is kept as it is.
+		Texture* StorePlaceholder(const char* aPath, std::uint32_t aMode);
 		// Sets the size fields of aTexture from its view.
 		static void UpdateSize(Texture& aTexture);
+		// Sets the normalised size of aTexture from its size.
+		static void UpdateNormalizedSize(Texture& aTexture);
+		// The file watcher calls OnTextureFileChanged(aKey) when aResolvedPath changes.
+		void Watch(const std::string& aResolvedPath, const std::string& aKey);
+		// A changed picture file: its size read again, its view replaced at the next fit.
+		void ReloadPicture(Texture& aTexture);
 
 		std::unordered_map<std::string, std::unique_ptr<Texture>> myCache;
 		Microsoft::WRL::ComPtr<ID3D11ShaderResourceView> myPlaceholderView;
