@@ -341,12 +341,15 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 	// Its player starts below where a fall brings it back, though on the ground there.
 	WriteLevel("scenes/Deep.nvs", { " E  D ", "######" },
 		nlohmann::json::array({ NorvTest::SceneObject("Player", "Player", { 300, -100000, 0 }), NorvTest::SceneObject("tile", "Tile", { 300, -100100, 0 }) }));
+	// Past the size a scene may have: refused before it is read.
+	myWorld.Folder().Write("game/scenes/Huge.leveldata_new/leveldata.json", "[" + std::string(8 * 1024 * 1024, ' ') + "]");
 	// Ground beside the player's start and above it, none under it.
 	WriteLevel("scenes/Floating.nvs", { "#     ", "P     ", "      ", "   ###" });
 
 	const std::pair<std::string, std::string> someTargets[] = {
 		{ "scenes/Missing.nvs", "it has no objects" },
 		{ "scenes/Cut.nvs", "its files could not be read" },
+		{ "scenes/Huge.nvs", "its files could not be read" },
 		{ "scenes/Far.nvs", "it has no player" },
 		{ "scenes/Deep.nvs", "its player starts at y -100000, below the line at y -30000 where a fall brings the player back" },
 		{ "scenes/Floating.nvs", "there is no ground under its player's start at (0, 200)" },
@@ -357,6 +360,7 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 		myWorld.myState.ChangeScene(someTarget); // as a door does
 		const std::string someErrors = StepAndReadErrors(1);
 		EXPECT_EQ(CountLines(someErrors, "cannot be played"), 1) << someErrors;
+		EXPECT_EQ(CountLines(someErrors, "a scene may hold"), someTarget == "scenes/Huge.nvs" ? 1 : 0) << someErrors;
 		EXPECT_NE(someErrors.find("The scene \"" + someTarget + "\" cannot be played (" + someReason + "): back to \"scenes/Home.nvs\"\n"), std::string::npos) << someErrors;
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
 		EXPECT_EQ(myWorld.myState.myScenePath, "scenes/Home.nvs");

@@ -5,14 +5,6 @@
 
 namespace Norv
 {
-	namespace
-	{
-		StringId ReadPathString(const nlohmann::json& aJson)
-		{
-			return StringRegistry::RegisterOrGetString(aJson.get<std::string>());
-		}
-	}
-
 	// ---------------------------------------------------------------- "Model"
 
 	void PropertyValueOps<SceneModelHandle>::FromJson(SceneModelHandle& aValue, const nlohmann::json& aJson)
@@ -36,7 +28,7 @@ namespace Norv
 			StringId (&someSlots)[SCENE_TEXTURE_SLOTS] = someModel.myTextures[someMesh++];
 			if (someEntry.is_string())
 			{
-				someSlots[0] = ReadPathString(someEntry);
+				someSlots[0] = InternJsonText(someEntry);
 				continue;
 			}
 			std::size_t someSlot = 0;
@@ -44,7 +36,7 @@ namespace Norv
 			{
 				if (someSlot == SCENE_TEXTURE_SLOTS)
 					break;
-				someSlots[someSlot++] = ReadPathString(somePath);
+				someSlots[someSlot++] = InternJsonText(somePath);
 			}
 		}
 	}
@@ -74,7 +66,7 @@ namespace Norv
 			return;
 		SceneSprite& someSprite = aValue.Write();
 		if (const auto somePath = aJson.find("texturePath"); somePath != aJson.end())
-			someSprite.myTextures[0] = ReadPathString(*somePath);
+			someSprite.myTextures[0] = InternJsonText(*somePath);
 		if (const auto someTextures = aJson.find("textures"); someTextures != aJson.end())
 		{
 			std::size_t someSlot = 0;
@@ -82,7 +74,7 @@ namespace Norv
 			{
 				if (someSlot == SCENE_TEXTURE_SLOTS)
 					break;
-				someSprite.myTextures[someSlot++] = ReadPathString(somePath);
+				someSprite.myTextures[someSlot++] = InternJsonText(somePath);
 			}
 		}
 		if (const auto somePivot = aJson.find("pivot"); somePivot != aJson.end())

@@ -1,6 +1,6 @@
 #include "properties/PlainPropertyTypes.h"
 
-#include "stringRegistry/StringRegistry.h"
+#include "properties/JsonPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,7 +79,7 @@ namespace Norv
 
 	void PropertyValueOps<StringId>::FromJson(StringId& aValue, const nlohmann::json& aJson)
 	{
-		aValue = StringRegistry::RegisterOrGetString(aJson.get<std::string>());
+		aValue = InternJsonText(aJson);
 	}
 
 	void PropertyValueOps<StringId>::ToJson(const StringId& aValue, nlohmann::json& aJson)

@@ -1,6 +1,6 @@
 #include "properties/PropertyVector.h"
 
-#include "stringRegistry/StringRegistry.h"
+#include "properties/JsonPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,7 +63,7 @@ namespace Norv
 		if (!aJson.is_object() || !aJson.contains("elementType") || !aJson.contains("items"))
 			return;
 
-		const StringId someTypeName = StringRegistry::RegisterOrGetString(aJson["elementType"].get<std::string>());
+		const StringId someTypeName = InternJsonText(aJson["elementType"]);
 		someVector.myElementType = PropertyTypeBase::FindType(someTypeName);
 		if (!someVector.myElementType)
 			return;
@@ -71,7 +71,7 @@ namespace Norv
 		// An object gives its members, an array its elements under "0", "1"...
 		for (const auto& someItem : aJson["items"].items())
 		{
-			const StringId someKey = StringRegistry::RegisterOrGetString(someItem.key());
+			const StringId someKey = InternValueText(someItem.key());
 			if (!someVector.myItems.contains(someKey))
 				someVector.myItems.emplace(someKey, Property(someVector.myElementType, someItem.value()));
 		}

@@ -2,6 +2,7 @@
 
 #include "files/FilePath.h"
 #include "loaders/JsonWords.h"
+#include "properties/JsonPaths.h"
 #include "properties/PropertyType.h"
 #include "stringRegistry/StringRegistry.h"
 
@@ -21,14 +22,25 @@ namespace Norv::impl
 			return aValue ? DescribeJsonValue(*aValue) : "missing";
 		}
 
-		[[noreturn]] void ThrowWrongForm(const std::string& anOwner, const std::string& aWhat, const std::string& aForm, const nlohmann::json* aFound)
-		{
-			throw ValueError((anOwner.empty() ? "" : anOwner + ": ") + aWhat + " must be " + aForm + ", but is " + Describe(aFound));
-		}
-
 		std::string Quoted(const char* aKey)
 		{
 			return std::string("\"") + aKey + "\"";
+		}
+
+		// A key where it sits: "name", or property "hp": "name" for a property entry's key.
+		std::string KeyLabel(const std::string& anOwner, const std::string& aWhat)
+		{
+			return (anOwner.empty() ? "" : anOwner + ": ") + aWhat;
+		}
+
+		[[noreturn]] void ThrowWrongForm(const std::string& anOwner, const std::string& aWhat, const std::string& aForm, const nlohmann::json* aFound)
+		{
+			throw ValueError(KeyLabel(anOwner, aWhat) + " must be " + aForm + ", but is " + Describe(aFound));
+		}
+
+		bool FitsTheRegistry(const std::string& aText)
+		{
+			return aText.size() + 1 <= STRING_REGISTRY_SIZE_LIMIT;
 		}
 
 		bool IsNumber(const nlohmann::json& aValue)
@@ -148,15 +160,16 @@ namespace Norv::impl
 		const std::string somePlace = "property entry " + std::to_string(aPlace);
 		RequireObject(anEntry, somePlace, "an object with \"name\", \"type\" and \"value\"");
 		const nlohmann::json* someName = FindMember(anEntry, "name");
-		return someName && someName->is_string() ? "property \"" + someName->get<std::string>() + "\"" : somePlace;
+		return someName && someName->is_string() ? "property " + QuoteText(someName->get_ref<const std::string&>()) : somePlace;
 	}
 
 	const PropertyTypeBase* ReadPropertyType(const nlohmann::json& anEntry, const std::string& anOwner, const std::filesystem::path& aFile)
 	{
 		const std::string someTypeName = RequireText(anEntry, "type", anOwner);
-		const PropertyTypeBase* someType = PropertyTypeBase::FindType(Intern(someTypeName));
+		// A name too long to intern is no type's name.
+		const PropertyTypeBase* someType = FitsTheRegistry(someTypeName) ? PropertyTypeBase::FindType(StringRegistry::RegisterOrGetString(someTypeName)) : nullptr;
 		if (!someType)
-			std::cerr << "\"" << aFile.string() << "\": " << anOwner << " has the unknown type \"" << someTypeName << "\" and is skipped\n";
+			std::cerr << "\"" << aFile.string() << "\": " << anOwner << " has the unknown type " << QuoteText(someTypeName) << " and is skipped\n";
 		return someType;
 	}
 
@@ -168,8 +181,10 @@ namespace Norv::impl
 		{
 			return Property(&aType, someValue ? *someValue : ourNull);
 		}
-		catch (const nlohmann::json::exception&)
+		catch (const nlohmann::json::exception& anError)
 		{
+			if (anError.id == TEXT_TOO_LONG_ERROR_ID)
+				throw ValueError(anOwner + ": \"value\" holds a text longer than the " + std::to_string(STRING_REGISTRY_SIZE_LIMIT - 1) + " bytes a name or path may have");
 			// The library knows only the innermost value it met; the message names the whole.
 			const std::string someForm = "a value of type \"" + std::string(aType.GetDisplayName()) + "\" (" + std::string(DescribeTypeForm(aType.GetDisplayName())) + ")";
 			const bool someIsWhole = someValue && (someValue->is_array() || someValue->is_object());
@@ -177,8 +192,20 @@ namespace Norv::impl
 		}
 	}
 
-	StringId Intern(const std::string& aText)
+	StringId ReadName(const nlohmann::json& anObject, const char* aKey, const std::string& anOwner)
 	{
+		return InternName(ReadText(anObject, aKey, std::string(), anOwner), KeyLabel(anOwner, Quoted(aKey)));
+	}
+
+	StringId RequireName(const nlohmann::json& anObject, const char* aKey, const std::string& anOwner)
+	{
+		return InternName(RequireText(anObject, aKey, anOwner), KeyLabel(anOwner, Quoted(aKey)));
+	}
+
+	StringId InternName(const std::string& aText, const std::string& aWhat)
+	{
+		if (!FitsTheRegistry(aText))
+			throw ValueError(aWhat + " must be a text of at most " + std::to_string(STRING_REGISTRY_SIZE_LIMIT - 1) + " bytes, but is one of " + std::to_string(aText.size()) + " bytes");
 		return StringRegistry::RegisterOrGetString(aText);
 	}
 }

@@ -66,7 +66,13 @@ namespace Norv
 		// The entry's "value" as a value of aType (a json null when it has none).
 		Property ReadPropertyValue(const nlohmann::json& anEntry, const std::string& anOwner, const PropertyTypeBase& aType);
 
-		// The text interned; the empty text gives the null id.
-		StringId Intern(const std::string& aText);
+		// The text under aKey interned: the null id when there is none or it is empty.
+		// A text too long for the string registry is a ValueError, as a value of the
+		// wrong form is, and never reaches the registry.
+		StringId ReadName(const nlohmann::json& anObject, const char* aKey, const std::string& anOwner = {});
+		// The text under aKey, which must be there, interned as ReadName does.
+		StringId RequireName(const nlohmann::json& anObject, const char* aKey, const std::string& anOwner = {});
+		// aText interned as ReadName does; aWhat names it in the ValueError ("its file name").
+		StringId InternName(const std::string& aText, const std::string& aWhat);
 	}
 }

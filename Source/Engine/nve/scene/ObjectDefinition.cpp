@@ -1,5 +1,6 @@
 #include "scene/ObjectDefinition.h"
 
+#include "loaders/JsonWords.h"
 #include "scene/AssetWalk.h"
 #include "scene/JsonFiles.h"
 #include "settings/settings.h"
@@ -26,9 +27,9 @@ namespace Norv
 				const nlohmann::json& someEntry = *someEntries[someIndex];
 				const std::string someOwner = impl::RequireEntry(someEntry, someIndex + 1);
 				PropertyDefinition someRecord;
-				someRecord.name = impl::Intern(impl::RequireText(someEntry, "name", someOwner));
-				someRecord.group = impl::Intern(impl::ReadText(someEntry, "group", std::string(), someOwner));
-				someRecord.description = impl::Intern(impl::ReadText(someEntry, "description", std::string(), someOwner));
+				someRecord.name = impl::RequireName(someEntry, "name", someOwner);
+				someRecord.group = impl::ReadName(someEntry, "group", someOwner);
+				someRecord.description = impl::ReadName(someEntry, "description", someOwner);
 				const bool someIsDynamic = impl::RequireFlag(someEntry, "is-dynamic", someOwner);
 				const bool someIsPerInstance = impl::RequireFlag(someEntry, "is-per-instance", someOwner);
 				someRecord.flags = (someIsDynamic ? PROPERTY_FLAG_DYNAMIC : 0u) | (someIsPerInstance ? PROPERTY_FLAG_PER_INSTANCE : 0u);
@@ -56,7 +57,7 @@ namespace Norv
 				return;
 			const StringId someName = someDefinition->name;
 			if (!aRegistry.Add(std::move(someDefinition)))
-				std::cout << "Multiple nvo files exist with same name. That is not allowed: " << someName.c_str() << '\n';
+				std::cout << "Multiple nvo files exist with same name. That is not allowed: " << impl::QuoteText(someName.c_str()) << '\n';
 		}
 	}
 
@@ -77,13 +78,13 @@ namespace Norv
 	bool ReadObjectDefinition(ObjectDefinition& aDefinition, const char* aPath)
 	{
 		aDefinition.path = aPath;
-		aDefinition.name = impl::Intern(fs::path(aPath).stem().string());
 		const fs::path someFile = Settings::GetGameAssetsPath() / aPath;
 		return impl::ReadJsonFile(someFile, [&](const nlohmann::json& aDocument) {
 			try
 			{
+				aDefinition.name = impl::InternName(fs::path(aPath).stem().string(), "its file name");
 				impl::RequireObject(aDocument, "the file", "one object with \"parent-object-definition\" and \"properties\"");
-				aDefinition.parent = impl::Intern(impl::RequireText(aDocument, "parent-object-definition"));
+				aDefinition.parent = impl::RequireName(aDocument, "parent-object-definition");
 				ReadPropertyEntries(aDocument, aDefinition, someFile);
 				return true;
 			}

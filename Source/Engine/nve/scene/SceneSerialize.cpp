@@ -1,6 +1,7 @@
 #include "scene/SceneSerialize.h"
 
 #include "files/FilePath.h"
+#include "loaders/JsonWords.h"
 #include "scene/JsonFiles.h"
 #include "settings/settings.h"
 
@@ -9,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -23,6 +26,11 @@ namespace Norv::SceneSerialize
 		constexpr const char* FORM_A_FILE = "leveldata.json";
 		constexpr const char* FORM_B_EXTENSION = ".leveldata";
 		constexpr std::size_t MATRIX_ELEMENTS = 16;
+		// Far above the largest shipped scene (about 11,000 objects in 2 MB): a scene
+		// past these would take minutes to build and gigabytes to hold, so it is
+		// refused whole before it is read.
+		constexpr std::uintmax_t MAX_SCENE_BYTES = 8 * 1024 * 1024;
+		constexpr std::uintmax_t MAX_SCENE_OBJECTS = 30000;
 
 		enum class SceneForm { A, B };
 
@@ -36,14 +44,24 @@ namespace Norv::SceneSerialize
 		// A value of the wrong form in an object: the object is skipped, the others load.
 		void ReportSkipped(const SceneFile& aSource, const std::string& anObject, const impl::ValueError& anError)
 		{
-			std::cerr << "Scene \"" << aSource.myScenePath << "\" (\"" << aSource.myFile.string() << "\"): " << anObject << " is skipped: " << anError.what() << '\n';
+			std::cerr << "Scene " << impl::QuoteText(aSource.myScenePath) << " (\"" << aSource.myFile.string() << "\"): " << anObject << " is skipped: " << anError.what() << '\n';
+		}
+
+		// True, with one line naming the file and the limit, when aCount passes aLimit.
+		bool IsTooLarge(const SceneFile& aSource, std::uintmax_t aCount, std::uintmax_t aLimit, const char* aUnit)
+		{
+			if (aCount <= aLimit)
+				return false;
+			std::cerr << "Could not load the scene " << impl::QuoteText(aSource.myScenePath) << ": \"" << aSource.myFile.string() << "\" holds " << aCount << ' ' << aUnit
+				<< ", more than the " << aLimit << " a scene may hold\n";
+			return true;
 		}
 
 		// The object by its name when it has a readable one, else by anUnnamed.
 		std::string ObjectLabel(const nlohmann::json& aJson, const std::string& anUnnamed)
 		{
 			const nlohmann::json* someName = aJson.is_object() ? impl::FindMember(aJson, "name") : nullptr;
-			return someName && someName->is_string() ? "object \"" + someName->get<std::string>() + "\"" : anUnnamed;
+			return someName && someName->is_string() ? "object " + impl::QuoteText(someName->get_ref<const std::string&>()) : anUnnamed;
 		}
 
 		Vector3<float> ReadVector3(const nlohmann::json& anObject, const char* aKey)
@@ -70,7 +88,7 @@ namespace Norv::SceneSerialize
 			{
 				const nlohmann::json& someEntry = *someEntries[someIndex];
 				const std::string someOwner = impl::RequireEntry(someEntry, someIndex + 1);
-				const StringId someName = impl::Intern(impl::RequireText(someEntry, "name", someOwner));
+				const StringId someName = impl::RequireName(someEntry, "name", someOwner);
 				const PropertyTypeBase* someType = impl::ReadPropertyType(someEntry, someOwner, aFile);
 				if (!someType)
 					continue;
@@ -84,7 +102,7 @@ namespace Norv::SceneSerialize
 			impl::RequireObject(aJson, "it", "an object of keys");
 			SceneObject someObject;
 			someObject.SetName(impl::ReadText(aJson, "name", "unknown").c_str());
-			someObject.SetPath(nullptr, impl::Intern(impl::ReadText(aJson, "path", std::string())));
+			someObject.SetPath(nullptr, impl::ReadName(aJson, "path"));
 			if (aForm == SceneForm::B && aJson.contains("transform"))
 				someObject.SetTransformFromMatrix(ReadMatrix(aJson));
 			if (aJson.contains("translation"))
@@ -93,7 +111,7 @@ namespace Norv::SceneSerialize
 				someObject.transform.rotation = ReadVector3(aJson, "rotation");
 			if (aJson.contains("scale"))
 				someObject.transform.scale = ReadVector3(aJson, "scale");
-			someObject.definition = impl::Intern(impl::ReadText(aJson, "object-definition", std::string()));
+			someObject.definition = impl::ReadName(aJson, "object-definition");
 			ReadProperties(aJson, someObject, aFile);
 			return someObject;
 		}
@@ -109,7 +127,7 @@ namespace Norv::SceneSerialize
 			const SceneTransform& someTransform = aObject.transform;
 			if (IsFinite(someTransform.translation) && IsFinite(someTransform.rotation) && IsFinite(someTransform.scale))
 				return false;
-			std::cerr << "\"" << aFile.string() << "\": object \"" << aObject.name << "\" has a transform that is not finite and is skipped\n";
+			std::cerr << "\"" << aFile.string() << "\": object " << impl::QuoteText(aObject.name) << " has a transform that is not finite and is skipped\n";
 			return true;
 		}
 
@@ -120,6 +138,8 @@ namespace Norv::SceneSerialize
 				std::cerr << "Could not read \"" << aSource.myFile.string() << "\": it must hold a list of objects\n";
 				return false;
 			}
+			if (IsTooLarge(aSource, aDocument.size(), MAX_SCENE_OBJECTS, "objects"))
+				return false;
 			// A top-level object's member values in key order, or an array's elements.
 			std::size_t somePlace = 0;
 			for (const nlohmann::json& someItem : aDocument)
@@ -141,8 +161,8 @@ namespace Norv::SceneSerialize
 					continue;
 				if (aScene.AddObject(someGuid.c_str(), someObject).first == 0)
 				{
-					std::cerr << "\"" << aSource.myFile.string() << "\": object \"" << someObject.name
-						<< "\" has no readable \"uuid\" and is stored under id 0, replacing any earlier one\n";
+					std::cerr << "\"" << aSource.myFile.string() << "\": object " << impl::QuoteText(someObject.name)
+						<< " has no readable \"uuid\" and is stored under id 0, replacing any earlier one\n";
 				}
 			}
 			return true;
@@ -159,11 +179,18 @@ namespace Norv::SceneSerialize
 		bool LoadFormB(const char* aScenePath, const fs::path& aFolder, Scene& aScene)
 		{
 			std::vector<fs::path> someFiles;
+			std::uintmax_t someBytes = 0;
 			for (const fs::directory_entry& someEntry : fs::directory_iterator(aFolder))
 			{
 				if (IsObjectFileName(someEntry.path().filename()) && someEntry.is_regular_file())
+				{
 					someFiles.push_back(someEntry.path());
+					someBytes += someEntry.file_size();
+				}
 			}
+			if (IsTooLarge({ aScenePath, aFolder }, someFiles.size(), MAX_SCENE_OBJECTS, "object files")
+				|| IsTooLarge({ aScenePath, aFolder }, someBytes, MAX_SCENE_BYTES, "bytes of object files"))
+				return false;
 			std::sort(someFiles.begin(), someFiles.end());
 
 			bool someAllRead = true;
@@ -197,7 +224,15 @@ namespace Norv::SceneSerialize
 			const fs::path someFolderA = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_A_EXTENSION));
 			const fs::path someFileA = Platform::ResolveFilePath(someFolderA / FORM_A_FILE);
 			if (fs::is_directory(someFolderA) && fs::exists(someFileA))
-				return impl::ReadJsonFile(someFileA, [&](const nlohmann::json& aDocument) { return LoadFormA({ aScenePath, someFileA }, aDocument, aScene); });
+			{
+				const SceneFile someSource{ aScenePath, someFileA };
+				// Whatever has no size (no plain file) is for the reader to report.
+				std::error_code someError;
+				const std::uintmax_t someBytes = fs::file_size(someFileA, someError);
+				if (!someError && IsTooLarge(someSource, someBytes, MAX_SCENE_BYTES, "bytes"))
+					return false;
+				return impl::ReadJsonFile(someFileA, [&](const nlohmann::json& aDocument) { return LoadFormA(someSource, aDocument, aScene); });
+			}
 
 			const fs::path someFolderB = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_B_EXTENSION));
 			if (!fs::exists(someFolderB))
@@ -206,7 +241,7 @@ namespace Norv::SceneSerialize
 		}
 		catch (const fs::filesystem_error& aError)
 		{
-			std::cerr << "Could not load the scene \"" << aScenePath << "\": \"" << aError.path1().string() << "\" cannot be read (" << aError.code().message() << ")\n";
+			std::cerr << "Could not load the scene " << impl::QuoteText(aScenePath) << ": \"" << aError.path1().string() << "\" cannot be read (" << aError.code().message() << ")\n";
 			return false;
 		}
 	}

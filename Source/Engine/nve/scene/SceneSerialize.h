@@ -13,5 +13,7 @@ namespace Norv::SceneSerialize
 	// scene, the object and the key; the other objects load. A file that cannot be
 	// read or is not json is reported with its path (in form B the other objects
 	// still load); the result is then false, and the scene keeps what could be read.
+	// A scene of more than 30,000 objects or 8 MiB is refused whole before it is
+	// read, with one line naming the file and the limit; the result is false.
 	bool LoadScene(const char* aScenePath, Scene& aScene);
 }

@@ -118,20 +118,21 @@ TEST_F(ObjectDefinitions, EmptyParentIsNullAndPropertiesAreOptional)
 
 TEST_F(ObjectDefinitions, SameNameInTwoFoldersKeepsOneAndSaysSoOnce)
 {
-	myFolder.Write("game/a/Door.nvo", R"({"parent-object-definition": "A"})");
-	myFolder.Write("game/b/Door.nvo", R"({"parent-object-definition": "B"})");
+	// A file name may hold a line break: the line quotes the name escaped.
+	myFolder.Write("game/a/Do\nor.nvo", R"({"parent-object-definition": "A"})");
+	myFolder.Write("game/b/Do\nor.nvo", R"({"parent-object-definition": "B"})");
 	Register();
 	EXPECT_EQ(myRegistry.GetCount(), 1u);
-	EXPECT_EQ(myOutput, "Multiple nvo files exist with same name. That is not allowed: Door\n");
-	const ObjectDefinition* someDoor = myRegistry.Find(RegisterOrGetString("Door"));
+	EXPECT_EQ(myOutput, "Multiple nvo files exist with same name. That is not allowed: \"Do\\nor\"\n");
+	const ObjectDefinition* someDoor = myRegistry.Find(RegisterOrGetString("Do\nor"));
 	ASSERT_NE(someDoor, nullptr);
 	// The first file the folder walk meets stays, whichever folder the file system lists first.
 	std::string someFirst;
 	for (const auto& someEntry : std::filesystem::recursive_directory_iterator(Norv::Settings::GetGameAssetsPath()))
-		if (someFirst.empty() && someEntry.path().filename() == "Door.nvo")
-			someFirst = someEntry.path().parent_path().filename().string() + "/Door.nvo";
+		if (someFirst.empty() && someEntry.path().filename() == "Do\nor.nvo")
+			someFirst = someEntry.path().parent_path().filename().string() + "/Do\nor.nvo";
 	EXPECT_EQ(someDoor->path, someFirst);
-	EXPECT_EQ(someDoor->parent, RegisterOrGetString(someFirst == "a/Door.nvo" ? "A" : "B"));
+	EXPECT_EQ(someDoor->parent, RegisterOrGetString(someFirst == "a/Do\nor.nvo" ? "A" : "B"));
 }
 
 TEST_F(ObjectDefinitions, OnlyTheExactExtensionIsADefinition)
@@ -160,6 +161,16 @@ TEST_F(ObjectDefinitions, BrokenFilesAreReportedAndSkipped)
 	};
 	for (const auto& [someName, someText] : someFiles)
 		myFolder.Write(std::string("game/") + someName, someText);
+	// Names and texts too long for the string registry never reach it.
+	const std::string someLong(Norv::STRING_REGISTRY_SIZE_LIMIT, 'x');
+	const auto Entry = [](const std::string& aName, const std::string& aGroup, const char* aType, const nlohmann::json& aValue) {
+		return nlohmann::json{ { "parent-object-definition", "" }, { "properties", nlohmann::json::array({ { { "name", aName }, { "group", aGroup },
+			{ "is-dynamic", false }, { "is-per-instance", true }, { "type", aType }, { "value", aValue } } }) } }.dump();
+	};
+	myFolder.Write("game/LongParent.nvo", nlohmann::json{ { "parent-object-definition", someLong } }.dump());
+	myFolder.Write("game/LongName.nvo", Entry(someLong, "", "Int", 1));
+	myFolder.Write("game/LongGroup.nvo", Entry("hp", someLong, "Int", 1));
+	myFolder.Write("game/LongValue.nvo", Entry("label", "", "StringId", someLong));
 	std::string someDeep = R"({"parent-object-definition": "", "properties": [{"name": "v", "is-dynamic": false, "is-per-instance": false, "type": "Vector", "value": )";
 	constexpr int DEEP_LEVELS = 20000;
 	for (int someLevel = 0; someLevel < DEEP_LEVELS; ++someLevel)
@@ -183,7 +194,12 @@ TEST_F(ObjectDefinitions, BrokenFilesAreReportedAndSkipped)
 	EXPECT_THAT(myErrors, HasSubstr(Unused("BadGroup.nvo") + "property \"hp\": \"group\" must be a text, but is the number 2\n"));
 	EXPECT_THAT(myErrors, HasSubstr(Unused("BadEntries.nvo") + "\"properties\" must be a list of property entries, but is the number 5\n"));
 	EXPECT_THAT(myErrors, HasSubstr(Unused("Deep.nvo") + "property \"v\": \"value\" must be a value of type \"Vector\""));
-	EXPECT_EQ(std::count(myErrors.begin(), myErrors.end(), '\n'), 9) << myErrors;
+	const std::string someTooLong = " must be a text of at most 1023 bytes, but is one of 1024 bytes\n";
+	EXPECT_THAT(myErrors, HasSubstr(Unused("LongParent.nvo") + "\"parent-object-definition\"" + someTooLong));
+	EXPECT_THAT(myErrors, HasSubstr(Unused("LongName.nvo") + "property \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"...: \"name\"" + someTooLong));
+	EXPECT_THAT(myErrors, HasSubstr(Unused("LongGroup.nvo") + "property \"hp\": \"group\"" + someTooLong));
+	EXPECT_THAT(myErrors, HasSubstr(Unused("LongValue.nvo") + "property \"label\": \"value\" holds a text longer than the 1023 bytes a name or path may have\n"));
+	EXPECT_EQ(std::count(myErrors.begin(), myErrors.end(), '\n'), 13) << myErrors;
 	EXPECT_EQ(myErrors.find("json.exception"), std::string::npos) << myErrors;
 }
 

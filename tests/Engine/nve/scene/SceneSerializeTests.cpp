@@ -7,8 +7,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 using Norv::Scene;
@@ -23,6 +25,7 @@ namespace
 	constexpr const char* GUID_B = "0b000000-0000-4000-8000-00000000000b";
 	constexpr const char* FORM_A_FILE = "game/scenes/Hub.leveldata_new/leveldata.json";
 	constexpr float ANGLE_TOLERANCE = 1e-3f; // degrees
+	constexpr std::size_t STRING_LIMIT = Norv::STRING_REGISTRY_SIZE_LIMIT; // bytes with the terminator
 
 	std::string InFormB(const char* aGuid) { return std::string("game/scenes/Hub.leveldata/") + aGuid; }
 
@@ -283,11 +286,12 @@ TEST_F(SceneLoader, AnObjectWithAValueOfTheWrongFormIsSkippedAloneWithOneLine)
 	constexpr int FORM_A = 1, FORM_B = 2;
 	struct Case
 	{
-		const char* myMembers; // of the broken object
-		const char* myLine;    // what the line says after the object's label
+		std::string myMembers; // of the broken object
+		std::string myLine;    // what the line says after the object's label
 		int myForms = FORM_A | FORM_B;
 	};
-	const Case someCases[] = {
+	const std::string someLongName(STRING_LIMIT, 'n');
+	std::vector<Case> someCases = {
 		{ R"("name": "Door", "translation": "790,150,0")", R"("translation" must be a list of 3 numbers, but is the text "790,150,0")" },
 		{ R"("name": "Door", "rotation": [0, "90", 0])", R"("rotation" must be a list of 3 numbers, but its value 2 is the text "90")" },
 		{ R"("name": "Door", "scale": [2, 2])", R"("scale" must be a list of 3 numbers, but is a list of 2 values)" },
@@ -307,16 +311,36 @@ TEST_F(SceneLoader, AnObjectWithAValueOfTheWrongFormIsSkippedAloneWithOneLine)
 		{ R"("name": "Door", "properties": [{"name": "Model", "type": "Model", "value": {"path": 5}}])",
 			R"(property "Model": "value" must be a value of type "Model" (an object of path texts), but is an object that does not read as one)" },
 		{ R"("name": "Door", "uuid": 17)", R"("uuid" must be a text, but is the number 17)", FORM_A },
+		// Names and paths too long for the string registry are refused before they reach it.
+		{ R"("name": "Door", "object-definition": ")" + someLongName + "\"", R"("object-definition" must be a text of at most 1023 bytes, but is one of 1024 bytes)" },
+		{ R"("name": "Door", "path": ")" + std::string(5000, 'p') + "\"", R"("path" must be a text of at most 1023 bytes, but is one of 5000 bytes)" },
+		{ R"("name": "Door", "properties": [{"name": ")" + someLongName + R"(", "type": "Int", "value": 1}])",
+			R"(property "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"...: "name" must be a text of at most 1023 bytes, but is one of 1024 bytes)" },
 		{ R"("name": "Door", "transform": [1, 0, 0])", R"("transform" must be a list of 16 numbers, but is a list of 3 values)", FORM_B },
 	};
 	const std::string someScene = "Scene \"scenes/Hub.nvs\" (\"" + (myFolder.Path() / "game/scenes/").string();
+	// A value of every type that holds text, with one text too long.
+	const nlohmann::json someLongValues[] = {
+		{ { "type", "StringId" }, { "value", someLongName } },
+		{ { "type", "Scene" }, { "value", { { "scene_path", someLongName } } } },
+		{ { "type", "Animation Clip" }, { "value", { { "clip_path", someLongName } } } },
+		{ { "type", "Model" }, { "value", { { "path", "m.fbx" }, { "textures", nlohmann::json::array({ nlohmann::json::array({ "c.dds", someLongName }) }) } } } },
+		{ { "type", "Sprite" }, { "value", { { "texturePath", someLongName } } } },
+		{ { "type", "Vector" }, { "value", { { "elementType", "Int" }, { "items", { { someLongName, 1 } } } } } },
+	};
+	for (nlohmann::json someEntry : someLongValues)
+	{
+		someEntry["name"] = "targetScene";
+		someCases.push_back({ R"("name": "Door", "properties": [)" + someEntry.dump() + "]",
+			R"(property "targetScene": "value" holds a text longer than the 1023 bytes a name or path may have)" });
+	}
 	for (const Case& someCase : someCases)
 	{
 		for (const int someForm : { FORM_A, FORM_B })
 		{
 			if (!(someCase.myForms & someForm))
 				continue;
-			SCOPED_TRACE(std::string(someForm == FORM_A ? "one file: " : "a file per object: ") + someCase.myMembers);
+			SCOPED_TRACE(std::string(someForm == FORM_A ? "one file: " : "a file per object: ") + someCase.myMembers.substr(0, 200));
 			std::filesystem::remove_all(myFolder.Path() / "game/scenes");
 			const std::string someBroken = std::string("{") + someCase.myMembers + "}";
 			if (someForm == FORM_A)
@@ -331,12 +355,82 @@ TEST_F(SceneLoader, AnObjectWithAValueOfTheWrongFormIsSkippedAloneWithOneLine)
 			ASSERT_EQ(myScene.objects.size(), 2u);
 			EXPECT_EQ(Object(GUID_A).name, "before");
 			EXPECT_EQ(Object(GUID_C).name, "after");
-			const std::string someObject = std::string(someCase.myMembers).starts_with("\"name\": \"Door\"") ? "object \"Door\""
+			const std::string someObject = someCase.myMembers.starts_with("\"name\": \"Door\"") ? "object \"Door\""
 				: someForm == FORM_A ? "object number 2" : "its object";
 			const std::string someFile = someForm == FORM_A ? "Hub.leveldata_new/leveldata.json" : std::string("Hub.leveldata/") + GUID_B;
 			EXPECT_EQ(myErrors, someScene + someFile + "\"): " + someObject + " is skipped: " + someCase.myLine + "\n");
 		}
 	}
+}
+
+// A name may hold whatever json allows, a line break too: every line quotes it
+// escaped, so that one report stays one line.
+TEST_F(SceneLoader, NamesInEveryLineAreQuotedAndEscapedAndTheLongestNameLoads)
+{
+	constexpr const char* GUID_C = "0c000000-0000-4000-8000-00000000000c";
+	const std::string someLongest(STRING_LIMIT - 1, 'd');
+	const nlohmann::json someEntry = { { "name", "glow\nlevel" }, { "type", "Light\nType" }, { "value", 1 } };
+	myFolder.Write(FORM_A_FILE, nlohmann::json::array({
+		{ { "uuid", GUID_A }, { "name", "Lamp" }, { "object-definition", someLongest }, { "properties", nlohmann::json::array({ someEntry }) } },
+		{ { "name", "No\nId" } },
+		{ { "uuid", GUID_B }, { "name", "Far\nAway" }, { "translation", { 1e39, 0, 0 } } },
+		{ { "uuid", GUID_C }, { "name", "Bro\nken" }, { "scale", "big" } },
+	}).dump());
+	ASSERT_TRUE(Load());
+	EXPECT_EQ(Object(GUID_A).definition, RegisterOrGetString(someLongest));
+	const std::string someFile = "\"" + (myFolder.Path() / FORM_A_FILE).string() + "\"";
+	EXPECT_EQ(myErrors, someFile + R"(: property "glow\nlevel" has the unknown type "Light\nType" and is skipped)" "\n"
+		+ someFile + R"(: object "No\nId" has no readable "uuid" and is stored under id 0, replacing any earlier one)" "\n"
+		+ someFile + R"(: object "Far\nAway" has a transform that is not finite and is skipped)" "\n"
+		+ "Scene \"scenes/Hub.nvs\" (" + someFile + R"(): object "Bro\nken" is skipped: "scale" must be a list of 3 numbers, but is the text "big")" "\n");
+}
+
+// A scene far larger than any shipped one is refused whole before it is built,
+// with one line naming the file and the limit; one at the limits loads.
+TEST_F(SceneLoader, AScenePastItsLimitsIsRefusedWholeWithOneLine)
+{
+	constexpr std::size_t MAX_OBJECTS = 30000;
+	constexpr std::size_t MAX_BYTES = 8 * 1024 * 1024;
+	const auto Guid = [](std::size_t aNumber) {
+		char someText[40];
+		std::snprintf(someText, sizeof(someText), "%08zx-0000-4000-8000-00000000a11a", aNumber + 1);
+		return std::string(someText);
+	};
+	const auto Objects = [&](std::size_t aCount) {
+		std::string someText = "[";
+		for (std::size_t someIndex = 0; someIndex < aCount; ++someIndex)
+			someText += (someIndex == 0 ? R"({"uuid": ")" : R"(, {"uuid": ")") + Guid(someIndex) + "\"}";
+		return someText + "]";
+	};
+	const std::string someFormA = (myFolder.Path() / FORM_A_FILE).string();
+	const std::string someLine = "Could not load the scene \"scenes/Hub.nvs\": \"";
+
+	myFolder.Write(FORM_A_FILE, Objects(MAX_OBJECTS));
+	EXPECT_TRUE(Load());
+	EXPECT_EQ(myScene.objects.size(), MAX_OBJECTS);
+	EXPECT_TRUE(myErrors.empty()) << myErrors;
+	myFolder.Write(FORM_A_FILE, Objects(MAX_OBJECTS + 1));
+	EXPECT_FALSE(Load());
+	EXPECT_TRUE(myScene.objects.empty());
+	EXPECT_EQ(myErrors, someLine + someFormA + "\" holds 30001 objects, more than the 30000 a scene may hold\n");
+
+	myFolder.Write(FORM_A_FILE, "[" + std::string(MAX_BYTES - 2, ' ') + "]");
+	EXPECT_TRUE(Load()) << myErrors;
+	myFolder.Write(FORM_A_FILE, "[" + std::string(MAX_BYTES - 1, ' ') + "]");
+	EXPECT_FALSE(Load());
+	EXPECT_EQ(myErrors, someLine + someFormA + "\" holds 8388609 bytes, more than the 8388608 a scene may hold\n");
+
+	// A file per object: the files are counted and measured before any is read.
+	std::filesystem::remove_all(myFolder.Path() / "game/scenes");
+	const std::string someFormB = (myFolder.Path() / "game/scenes/Hub.leveldata").string();
+	myFolder.Write(InFormB(GUID_A), "{}" + std::string(MAX_BYTES - 1, ' '));
+	EXPECT_FALSE(Load());
+	EXPECT_EQ(myErrors, someLine + someFormB + "\" holds 8388609 bytes of object files, more than the 8388608 a scene may hold\n");
+	for (std::size_t someIndex = 0; someIndex < MAX_OBJECTS; ++someIndex)
+		myFolder.Write(InFormB(Guid(someIndex).c_str()), "{}");
+	EXPECT_FALSE(Load());
+	EXPECT_TRUE(myScene.objects.empty());
+	EXPECT_EQ(myErrors, someLine + someFormB + "\" holds 30001 object files, more than the 30000 a scene may hold\n");
 }
 
 TEST_F(SceneLoader, AFileThatHoldsNoSceneIsRefusedWhole)
