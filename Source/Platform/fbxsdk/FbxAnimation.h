@@ -16,6 +16,7 @@ namespace fbxsdk
 
 		// Before the first key: its value; after the last: the last value.
 		float Evaluate(FbxTime aTime) const;
+		int KeyGetCount() const { return static_cast<int>(myTimes.size()); }
 
 		// ---- stand-in internals ------------------------------------------------
 		impl::ArrayBuffer<std::int64_t> myTimes;
@@ -36,6 +37,12 @@ namespace fbxsdk
 		double EvaluateChannel(int aChannel, FbxTime aTime) const
 		{
 			return myCurves[aChannel] ? myCurves[aChannel]->Evaluate(aTime) : myDefaults[aChannel];
+		}
+
+		// The curve of channel aChannel (0 to 2), or null: one curve per channel here.
+		const FbxAnimCurve* GetCurve(unsigned int aChannel, unsigned int anId = 0) const
+		{
+			return aChannel < 3 && anId == 0 ? myCurves[aChannel] : nullptr;
 		}
 
 		double myDefaults[3] = { 0.0, 0.0, 0.0 };

@@ -193,6 +193,8 @@ TEST_F(ImporterTest, AnimationSamplesEveryFrameOfTheTake)
 	EXPECT_DOUBLE_EQ(someAnimation.frameRate, 30.0);
 	EXPECT_NEAR(someAnimation.duration, 1.0, 1e-12);
 	EXPECT_EQ(someAnimation.name, somePath);
+	EXPECT_EQ(someAnimation.stackName, "Walk");
+	EXPECT_EQ(someAnimation.keyCount, 6u); // two on the root, four on the event
 	EXPECT_EQ(someAnimation.boneNames, (std::vector<std::string>{ "Hero:Root", "Hero:Spine" }));
 	for (size_t f = 0; f < 31; ++f)
 		EXPECT_EQ(someAnimation.frames[f].events.contains("Step_evt"), f >= 4 && f <= 6) << f;

@@ -6,6 +6,7 @@
 #include "filewatcher/FileWatcher.h"
 #include "graphics/DX11.h"
 #include "kernel/Kernel.h"
+#include "loaders/JsonWords.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -75,6 +76,53 @@ namespace Norv
 			}
 			aOut.myBindPose.myJointCount = someCount;
 			return true;
+		}
+
+		// Each joint's own transform that puts it where the model binds it, so that
+		// every bone matrix is the identity.
+		SkeletonPose BindPoseLocals(const Skeleton& aSkeleton)
+		{
+			SkeletonPose somePose;
+			const std::size_t someCount = std::min(aSkeleton.Joints.size(), MAX_ANIMATION_BONES);
+			for (std::size_t j = 0; j < someCount; ++j)
+			{
+				const Joint& someJoint = aSkeleton.Joints[j];
+				Matrix4x4 someLocal = Matrix4x4::GetInverse(someJoint.myMatrix); // joint space to model space
+				if (someJoint.myParent >= 0 && static_cast<std::size_t>(someJoint.myParent) < someCount)
+					someLocal = someLocal * aSkeleton.Joints[static_cast<std::size_t>(someJoint.myParent)].myMatrix; // on to the parent's space
+				JointTransform& someTransform = somePose.myJoints[j];
+				DecomposeMatrix(someLocal, someTransform.myTranslation, someTransform.myRotation, someTransform.myScale);
+			}
+			somePose.myJointCount = someCount;
+			return somePose;
+		}
+
+		// One pose per frame of the record, in the joint order of aSkeleton.
+		void SampleFrames(const NorvFbx::AnimationRecord& aRecord, const Skeleton& aSkeleton, Animation& aClip)
+		{
+			aClip.myFrames.resize(aRecord.frames.size());
+			const std::uint64_t someJointCount = std::min<std::uint64_t>(aSkeleton.Joints.size(), MAX_ANIMATION_BONES);
+			for (std::size_t f = 0; f < aRecord.frames.size(); ++f)
+			{
+				SkeletonPose& somePose = aClip.myFrames[f];
+				somePose.myJointCount = someJointCount;
+				const NorvFbx::AnimationFrame& someFrame = aRecord.frames[f];
+				for (const auto& [someName, someLocal] : someFrame.local)
+				{
+					const auto someJoint = aSkeleton.myJointNameToIndex.find(someName);
+					if (someJoint == aSkeleton.myJointNameToIndex.end() || someJoint->second >= someJointCount)
+						continue;
+					// A root joint's parent is no joint (an armature node, say): its local
+					// matrix would drop that node's transform, which the bind matrices
+					// hold, so the root takes its global matrix.
+					const Matrix4x4* someMatrix = &someLocal;
+					if (aSkeleton.Joints[someJoint->second].myParent < 0)
+						if (const auto someGlobal = someFrame.global.find(someName); someGlobal != someFrame.global.end())
+							someMatrix = &someGlobal->second;
+					JointTransform& someTransform = somePose.myJoints[someJoint->second];
+					DecomposeMatrix(*someMatrix, someTransform.myTranslation, someTransform.myRotation, someTransform.myScale);
+				}
+			}
 		}
 	}
 
@@ -162,7 +210,7 @@ namespace Norv
 		{
 			// An empty path asks for no model; any other names a file that should be there.
 			if (!aPath.empty())
-				std::cerr << "The model \"" << aPath << "\" is in no asset folder\n";
+				std::cerr << "The model " << impl::QuoteText(aPath) << " is in no asset folder\n";
 			return {};
 		}
 		WatchModelFile(aPath, someResolved);
@@ -314,35 +362,21 @@ namespace Norv
 			return {};
 		}
 
-		const Skeleton& someSkeleton = aModel->GetSkeleton();
 		std::shared_ptr<Animation> someClip = std::make_shared<Animation>();
 		someClip->myName = ToWide(someRecord.name);
-		someClip->myFrameCount = static_cast<std::uint32_t>(someRecord.frames.size());
 		someClip->myFrameRate = static_cast<float>(someRecord.frameRate);
-		someClip->myDuration = static_cast<float>(someRecord.duration);
-		someClip->myFrames.resize(someRecord.frames.size());
-		const std::uint64_t someJointCount = std::min<std::uint64_t>(someSkeleton.Joints.size(), MAX_ANIMATION_BONES);
-		for (std::size_t f = 0; f < someRecord.frames.size(); ++f)
+		if (someRecord.keyCount == 0)
 		{
-			SkeletonPose& somePose = someClip->myFrames[f];
-			somePose.myJointCount = someJointCount;
-			const NorvFbx::AnimationFrame& someFrame = someRecord.frames[f];
-			for (const auto& [someName, someLocal] : someFrame.local)
-			{
-				const auto someJoint = someSkeleton.myJointNameToIndex.find(someName);
-				if (someJoint == someSkeleton.myJointNameToIndex.end() || someJoint->second >= someJointCount)
-					continue;
-				// A root joint's parent is no joint (an armature node, say): its local
-				// matrix would drop that node's transform, which the bind matrices
-				// hold, so the root takes its global matrix.
-				const Matrix4x4* someMatrix = &someLocal;
-				if (someSkeleton.Joints[someJoint->second].myParent < 0)
-					if (const auto someGlobal = someFrame.global.find(someName); someGlobal != someFrame.global.end())
-						someMatrix = &someGlobal->second;
-				JointTransform& someTransform = somePose.myJoints[someJoint->second];
-				DecomposeMatrix(*someMatrix, someTransform.myTranslation, someTransform.myRotation, someTransform.myScale);
-			}
+			// Sampled, it would show the clip file's own rest pose, which need not be the model's.
+			std::cerr << "The animation " << impl::QuoteText(someRecord.stackName) << " in \"" << aResolvedPath << "\" has no keys: the model keeps its bind pose\n";
+			someClip->myFrames.push_back(BindPoseLocals(aModel->GetSkeleton()));
 		}
+		else
+		{
+			someClip->myDuration = static_cast<float>(someRecord.duration);
+			SampleFrames(someRecord, aModel->GetSkeleton(), *someClip);
+		}
+		someClip->myFrameCount = static_cast<std::uint32_t>(someClip->myFrames.size());
 		myAnimations[someKey] = someClip;
 		return someClip;
 	}

@@ -16,6 +16,19 @@ namespace NorvFbx::impl
 		constexpr size_t EXTENSION_LENGTH = 4; // ".fbx"
 		// About an hour at 30 frames per second: longer takes are taken for damage.
 		constexpr FbxLongLong MAX_ANIMATION_FRAMES = 100000;
+		constexpr unsigned int CURVE_CHANNELS = 3; // x, y, z
+
+		// The keys of the stack's first layer, the one that drives the sampling.
+		std::uint64_t CountKeys(const FbxAnimStack& aStack)
+		{
+			const FbxAnimLayer* someLayer = aStack.GetSrcObject<FbxAnimLayer>(0);
+			std::uint64_t someKeys = 0;
+			for (int n = 0; someLayer && n < someLayer->GetSrcObjectCount<FbxAnimCurveNode>(); ++n)
+				for (unsigned int c = 0; c < CURVE_CHANNELS; ++c)
+					if (const FbxAnimCurve* someCurve = someLayer->GetSrcObject<FbxAnimCurveNode>(n)->GetCurve(c))
+						someKeys += static_cast<std::uint64_t>(someCurve->KeyGetCount());
+			return someKeys;
+		}
 	}
 
 	bool BuildSkeleton(FbxNode* aNode, Skeleton& aSkeleton, std::vector<Bone>& aEvents, std::vector<Socket>& aSockets, std::int32_t aParent)
@@ -120,6 +133,8 @@ namespace NorvFbx
 		if (someLast - someFirst >= impl::MAX_ANIMATION_FRAMES)
 			throw impl::ImportError("The animation in [" + aPath + "] has " + std::to_string(someLast - someFirst + 1) + " frames, more than " + std::to_string(impl::MAX_ANIMATION_FRAMES) + "!");
 		someRecord.name = aPath;
+		someRecord.stackName = someStack->GetName();
+		someRecord.keyCount = impl::CountKeys(*someStack);
 		someRecord.frameRate = FbxTime::GetFrameRate(someMode);
 		someRecord.frameCount = static_cast<std::uint64_t>(someLast - someFirst + 1);
 		someRecord.duration = someStop.GetSecondDouble() - someStart.GetSecondDouble();

@@ -146,5 +146,7 @@ namespace NorvFbx
 		double duration = 0.0;
 		double frameRate = 0.0;
 		std::string name;
+		std::string stackName;     // the animation stack sampled
+		std::uint64_t keyCount = 0; // keys of its curves: none, and the clip moves nothing of its own
 	};
 }

@@ -8,12 +8,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 using NorvTest::CubeFbx;
 
 namespace
 {
 	const std::string FIXTURES = NorvTest::FixtureFile("fbx") + "/";
+
+	// Root at the origin and Spine under it, 50 up when aRaised (as the model binds
+	// them), or at the origin too (a clip file whose rest pose is not the model's).
+	struct Rig
+	{
+		NorvTools::FbxSceneWriter writer;
+		std::int64_t root = 0, spine = 0;
+
+		explicit Rig(bool aRaised)
+		{
+			root = writer.AddNode("Root", "LimbNode");
+			writer.AddSkeletonAttribute(root);
+			NorvTools::FbxNodeTransform someOffset;
+			someOffset.translation = { 0, aRaised ? 50.0 : 0.0, 0 };
+			spine = writer.AddNode("Spine", "LimbNode", root, someOffset);
+			writer.AddSkeletonAttribute(spine);
+		}
+	};
 
 	class ModelFactoryTest : public testing::Test
 	{
@@ -215,6 +234,58 @@ TEST_F(ModelFactoryTest, ClipsAreCachedPerModelAndNeverForANullModel)
 	EXPECT_EQ(somePlayer.GetAnimation(), myFactory->LoadAnimation(someCharacter, someSecond));
 	EXPECT_EQ(somePlayer.GetFrameRate(), 30.0f);
 	EXPECT_EQ(somePlayer.GetState(), Norv::ANIMATION_STATE_NEW);
+}
+
+// A clip without keys would show its file's own rest pose: it is said once, when
+// it loads, and plays as the model's bind pose, where every bone is the identity.
+TEST_F(ModelFactoryTest, AClipWithNoKeysIsSaidOnceAndKeepsTheModelInItsBindPose)
+{
+	Rig someModel(true);
+	const std::int64_t someBody = someModel.writer.AddMesh(someModel.writer.AddNode("Body", "Mesh"), NorvTest::CubeMesh(10.0, { 0, 60, 0 }));
+	NorvTools::FbxMatrix someSpineGlobal = NorvTools::FBX_IDENTITY;
+	someSpineGlobal[13] = 50.0;
+	someModel.writer.AddCluster(someModel.writer.AddSkin(someBody), someModel.spine, { 0, 1, 2, 3, 4, 5, 6, 7 }, std::vector<double>(8, 1.0), NorvTools::FBX_IDENTITY, someSpineGlobal);
+	Put("hero.fbx", NorvTools::WriteBinaryFbx(someModel.writer.Build()));
+	Rig someStill(false);
+	someStill.writer.AddAnimStack("Still\nPose", 0, NorvTest::Frame30(10));
+	Put("still.fbx", NorvTools::WriteBinaryFbx(someStill.writer.Build()));
+	Rig someRaise(false);
+	someRaise.writer.AddAnimStack("Raise", 0, NorvTest::Frame30(10));
+	someRaise.writer.AddCurve(someRaise.spine, "Lcl Translation", 1, { 0, NorvTest::Frame30(10) }, { 80.0f, 80.0f });
+	Put("raise.fbx", NorvTools::WriteBinaryFbx(someRaise.writer.Build()));
+
+	const std::shared_ptr<Norv::Model> someHero = myFactory->GetModel("hero.fbx");
+	ASSERT_NE(someHero, nullptr);
+	ASSERT_EQ(someHero->GetSkeleton().Joints.size(), 2u);
+	Norv::AnimatedModelInstance someInstance = myFactory->GetAnimatedModelInstance("hero.fbx");
+	// The bone matrices after a player has played a few frames.
+	const auto Played = [&](Norv::AnimationPlayer aPlayer) {
+		aPlayer.SetState(Norv::ANIMATION_STATE_PLAYING);
+		aPlayer.SetLooping(true);
+		for (int someFrame = 0; someFrame < 3; ++someFrame)
+			aPlayer.Update(0.1f);
+		someInstance.UpdatePose(aPlayer.GetPose());
+		return std::vector<Norv::Matrix4x4>(someInstance.GetBones(), someInstance.GetBones() + 2);
+	};
+	const auto ExpectNear = [](const Norv::Matrix4x4& aMatrix, const Norv::Matrix4x4& anExpected) {
+		for (unsigned i = 0; i < 16; ++i)
+			EXPECT_NEAR(aMatrix[i], anExpected[i], 1e-4f) << "element " << i;
+	};
+
+	testing::internal::CaptureStderr();
+	for (int someInstanceNumber = 0; someInstanceNumber < 3; ++someInstanceNumber)
+	{
+		const Norv::AnimationPlayer somePlayer = myFactory->GetAnimationPlayer("still.fbx", someHero);
+		ASSERT_NE(somePlayer.GetAnimation(), nullptr);
+		for (const Norv::Matrix4x4& someBone : Played(somePlayer))
+			ExpectNear(someBone, Norv::Matrix4x4());
+	}
+	// A clip with keys plays them: the spine rises 30 above where the model binds it.
+	const std::vector<Norv::Matrix4x4> someRaised = Played(myFactory->GetAnimationPlayer("raise.fbx", someHero));
+	ExpectNear(someRaised[0], Norv::Matrix4x4());
+	ExpectNear(someRaised[1], Norv::Matrix4x4::CreateTranslation({ 0.0f, 30.0f, 0.0f }));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "The animation \"Still\\nPose\" in \"" + Norv::Settings::ResolveAssetPath("still.fbx")
+		+ "\" has no keys: the model keeps its bind pose\n");
 }
 
 TEST_F(ModelFactoryTest, DeveloperFixturesLoadIntoDrawableModels)
