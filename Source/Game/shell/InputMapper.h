@@ -3,7 +3,9 @@
 // device the player last touched: on the gamepad only pad buttons count, on the
 // keyboard and mouse only keys; stick directions count on both. A key counts
 // from the second consecutive frame it is down in, so its action turns on one
-// frame after the key went down.
+// frame after the key went down. A key down in a single snapshot never counts:
+// a tap that spans exactly one snapshot is lost, while one between two snapshots
+// counts once, a frame late.
 #include "Math/Vector.h"
 #include "input/InputManager.h"
 #include "input/XInputController.h"

@@ -1,9 +1,12 @@
 #pragma once
 // Keyboard and mouse state from window messages: a live state written while
 // messages are dispatched, and this frame's and the previous frame's snapshots.
-// A key or button pressed and released again between two snapshots is down in
-// the next two, as a key held over those frames would be, so a tap quicker than a
-// frame is neither lost nor counted twice.
+// A key is down in every snapshot taken while it is down. A key or button pressed
+// and released again between two snapshots is down in the next two, as a key held
+// over those frames would be: pressed once, then held once. A tap that spans
+// exactly one snapshot is down in that one only: IsKeyPressed sees it, IsKeyHeld
+// never does, so a reader that waits for a held key (the game's input actions)
+// loses it. A tap quicker than a frame spans one snapshot or none, by when it falls.
 // Mouse buttons are keys under their virtual-key codes (VK_LBUTTON ...).
 #include "Math/Vector.h"
 #include "kernel/WindowsTypes.h"
