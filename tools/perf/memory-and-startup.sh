@@ -115,8 +115,10 @@ for scene in "${scenes[@]}"; do
   # The debug key counts only in a frame in which the mouse moved too: the mouse
   # jiggles in the corner, away from the buttons, while it is pressed.
   xdotool mousemove 4 4
+  # Only what the keys led to counts: finding the scenes at start-up logs their names too.
+  seen=$(wc -l < "$work/game.log")
   for _ in $(seq 40); do
-    [[ "$(grep '^Loading scene:' "$work/game.log" | tail -1)" == "Loading scene: scenes/$scene.nvs" ]] && break
+    [[ "$(tail -n +$((seen + 1)) "$work/game.log" | grep '^Loading scene:' | tail -1)" == "Loading scene: scenes/$scene.nvs" ]] && break
     (for j in $(seq 30); do xdotool mousemove_relative -- $(( (j % 2) * 4 - 2 )) 0; sleep 0.01; done) &
     jiggle=$!
     sleep 0.15
