@@ -99,8 +99,9 @@ public:
 	void ChangeScene(const std::string& aScenePath);
 	// Builds the level of aScenePath; only Update calls it. A scene that cannot be
 	// played (no player among the objects that would be built, or a player starting
-	// below the world or over no ground) is refused with one line on standard error,
-	// before the level in play is touched: false.
+	// below the world or over nothing the level builds solid) is refused with one
+	// line on standard error, before the level in play is touched: false. What of a
+	// level that plays will not work is said, one line each, and it is built.
 	bool LoadLevel(const std::string& aScenePath);
 	// A new entity of the class that aType names, or null.
 	static std::unique_ptr<Entity> CreateEntity(Norv::StringId aType);

@@ -14,6 +14,7 @@
 #include "graphics/Camera.h"
 #include "graphics/GraphicsEngine.h"
 #include "kernel/Memory.h"
+#include "loaders/JsonWords.h"
 #include "model/ModelDrawer.h"
 #include "model/ModelOpacity.h"
 #include "properties/PlainPropertyTypes.h"
@@ -33,6 +34,8 @@
 
 namespace
 {
+	using Norv::impl::QuoteText;
+
 	constexpr float FOG_PER_DEPTH = 0.0001f; // full fog 10000 units behind depth 0
 	constexpr std::uint64_t CULLED = GameState::PROP_CULLED;
 	constexpr Norv::Vector3<float> CAMERA_LOAD_OFFSET{ 0.0f, 999999.0f, -1600.0f }; // far above the level until the return glides in
@@ -232,7 +235,7 @@ bool GameState::LoadLevel(const std::string& aScenePath)
 	}
 	catch (const std::exception& anError)
 	{
-		std::cerr << "The scene \"" << aScenePath << "\" could not be read whole: " << anError.what() << '\n';
+		std::cerr << "The scene " << QuoteText(aScenePath) << " could not be read whole: " << anError.what() << '\n';
 	}
 
 	Norv::ObjectDefinitionRegistry someDefinitions;
@@ -250,10 +253,11 @@ bool GameState::LoadLevel(const std::string& aScenePath)
 	const LevelPlan somePlan = PlanLevel(someScene, someIsWhole, someDefinitions, aScenePath);
 	if (const std::string someReason = myIsPlayerRequired ? somePlan.FindUnplayableReason() : std::string(); !someReason.empty())
 	{
-		std::cerr << "The scene \"" << aScenePath << "\" cannot be played (" << someReason << "): back to "
-				  << (myCanResumeLevel ? "\"" + myScenePath + "\"" : std::string("the main menu")) << '\n';
+		std::cerr << "The scene " << QuoteText(aScenePath) << " cannot be played (" << someReason << "): back to "
+				  << (myCanResumeLevel ? QuoteText(myScenePath) : std::string("the main menu")) << '\n';
 		return false;
 	}
+	somePlan.ReportFaults(aScenePath);
 
 	ClearLevel();
 	AbilityFlags[Ability::DASH] = false;
@@ -277,8 +281,8 @@ bool GameState::LoadLevel(const std::string& aScenePath)
 	{
 		if (!BuildObject(someObject))
 		{
-			std::cerr << "Object definition \"" << someObject.definition->path << "\": unknown entity type \"" << someObject.entityType.c_str()
-				<< "\"; its object \"" << someObject.object->name << "\" in scene \"" << aScenePath << "\" is skipped\n";
+			std::cerr << "Object definition \"" << someObject.definition->path << "\": unknown entity type " << QuoteText(someObject.entityType.View())
+				<< "; its object " << QuoteText(someObject.object->name) << " in scene " << QuoteText(aScenePath) << " is skipped\n";
 		}
 	}
 	LinkLeversAndGates(myEntities);

@@ -1,15 +1,18 @@
 #include "world/LevelPlan.h"
 
 #include "world/PlacementLimits.h"
+#include "world/PlannedGround.h"
 #include "world/TileCollisionGrid.h"
 #include "world/entities/Player.h"
 
+#include "loaders/JsonWords.h"
 #include "properties/AssetReferenceProperties.h"
 #include "settings/settings.h"
 #include "stringRegistry/StringRegistry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -17,6 +20,8 @@
 
 namespace
 {
+	using Norv::impl::QuoteText;
+
 	Norv::StringId Name(std::string_view aText)
 	{
 		return Norv::StringRegistry::RegisterOrGetString(aText);
@@ -44,77 +49,103 @@ namespace
 		return ObjectCategory::None;
 	}
 
-	// The objects skipped for one definition name that is not registered.
-	struct MissingDefinition
+	// What marks an object as an entity when its "entityId" is missing: a definition
+	// filed under "entities", or a key that only entities read.
+	bool IsEntityDefinition(const Norv::ObjectDefinition& aDefinition)
+	{
+		static const Norv::StringId ourEntityKeys[] = { Name("targetScene"), Name("colliderOffset"), Name("colliderSize"), Name("connectedLever"),
+			Name("connectedDoor"), Name("isBoss"), Name("panOnOpen"), Name("positionZ") };
+		const std::filesystem::path somePath(aDefinition.path);
+		return std::find(somePath.begin(), somePath.end(), "entities") != somePath.end()
+			|| std::any_of(aDefinition.properties.begin(), aDefinition.properties.end(), [](const Norv::PropertyDefinition& aProperty) {
+				   return std::find(std::begin(ourEntityKeys), std::end(ourEntityKeys), aProperty.name) != std::end(ourEntityKeys);
+			   });
+	}
+
+	// The objects skipped for one definition name: it is not registered, or its
+	// definition has no marker.
+	struct SkippedObjects
 	{
 		Norv::StringId name;
+		const Norv::ObjectDefinition* definition = nullptr; // null when not registered
 		std::size_t count = 0;
 		std::string firstObject;
 	};
 
-	void ReportMissingDefinitions(const std::vector<MissingDefinition>& aMissing, const std::string& aScenePath)
+	void AddSkipped(std::vector<SkippedObjects>& aSkipped, const Norv::SceneObject& anObject, const Norv::ObjectDefinition* aDefinition)
 	{
-		for (const MissingDefinition& someMissing : aMissing)
+		auto someFound = std::find_if(aSkipped.begin(), aSkipped.end(), [&](const SkippedObjects& aGroup) { return aGroup.name == anObject.definition; });
+		if (someFound == aSkipped.end())
+			someFound = aSkipped.insert(aSkipped.end(), { anObject.definition, aDefinition, 0, anObject.name });
+		++someFound->count;
+	}
+
+	void ReportSkipped(const std::vector<SkippedObjects>& aSkipped, const std::string& aScenePath)
+	{
+		for (const SkippedObjects& someSkipped : aSkipped)
 		{
-			const bool someIsOne = someMissing.count == 1;
-			std::cerr << "Scene \"" << aScenePath << "\": ";
+			const bool someIsOne = someSkipped.count == 1;
+			std::cerr << "Scene " << QuoteText(aScenePath) << ": ";
 			if (someIsOne)
-				std::cerr << "object \"" << someMissing.firstObject << "\" is skipped: ";
+				std::cerr << "object " << QuoteText(someSkipped.firstObject) << " is skipped: ";
 			else
-				std::cerr << someMissing.count << " objects are skipped (the first is \"" << someMissing.firstObject << "\"): ";
-			if (someMissing.name)
-				std::cerr << (someIsOne ? "its" : "their") << " object definition \"" << someMissing.name.c_str() << "\" is not registered\n";
+				std::cerr << someSkipped.count << " objects are skipped (the first is " << QuoteText(someSkipped.firstObject) << "): ";
+			if (someSkipped.definition)
+				std::cerr << (someIsOne ? "its" : "their") << " object definition \"" << someSkipped.definition->path << "\" has "
+						  << (IsEntityDefinition(*someSkipped.definition) ? "no \"entityId\"\n" : "none of \"entityId\", \"tileId\", \"prop\" and \"system\"\n");
+			else if (someSkipped.name)
+				std::cerr << (someIsOne ? "its" : "their") << " object definition " << QuoteText(someSkipped.name.View()) << " is not registered\n";
 			else
 				std::cerr << (someIsOne ? "it names" : "they name") << " no object definition\n";
 		}
 	}
 
-	// Every model path of the definitions used that resolves nowhere, once per
-	// definition and path, whether the definition or an object's override gave it.
+	// Every model path of the objects planned that resolves nowhere: once per
+	// definition and path when the definition gives it, once per object and path
+	// when the object's own value does, each said against the file that holds it.
 	class ModelPathCheck
 	{
 	public:
+		explicit ModelPathCheck(const std::string& aScenePath)
+			: myScenePath(aScenePath)
+		{
+		}
+
 		void Check(const PlannedObject& anObject)
 		{
-			for (const Norv::PropertyDefinition& someProperty : anObject.properties)
+			// The merged list holds the definition's records in order, so a path
+			// other than the definition's own at the same place is the object's.
+			const std::vector<Norv::PropertyDefinition>& someDefaults = anObject.definition->properties;
+			for (std::size_t someIndex = 0; someIndex < anObject.properties.size(); ++someIndex)
 			{
-				const Norv::SceneModelHandle* someModel = someProperty.value.TryGet<Norv::SceneModelHandle>();
-				const Norv::StringId somePath = someModel ? someModel->Get().myPath : Norv::StringId();
-				if (!somePath || !myChecked.emplace(anObject.definition, somePath.c_str()).second)
+				const Norv::PropertyDefinition& someProperty = anObject.properties[someIndex];
+				const Norv::StringId somePath = GetModelPath(someProperty.value);
+				const bool someIsObjects = somePath != GetModelPath(someDefaults[someIndex].value);
+				const void* someSource = someIsObjects ? static_cast<const void*>(anObject.object) : anObject.definition;
+				if (!somePath || !myChecked.emplace(someSource, somePath.c_str()).second || !Norv::Settings::ResolveAssetPath(somePath.View()).empty())
 					continue;
-				if (Norv::Settings::ResolveAssetPath(somePath.View()).empty())
-				{
-					std::cerr << "Object definition \"" << anObject.definition->path << "\": property \"" << someProperty.name.c_str() << "\" names the model \""
-						<< somePath.c_str() << "\", which is in no asset folder: it is not drawn\n";
-				}
+				if (someIsObjects)
+					std::cerr << "Scene " << QuoteText(myScenePath) << ": object " << QuoteText(anObject.object->name);
+				else
+					std::cerr << "Object definition \"" << anObject.definition->path << '"';
+				std::cerr << ": property " << QuoteText(someProperty.name.View()) << " names the model \"" << somePath.c_str()
+						  << "\", which is in no asset folder: it is not drawn\n";
 			}
 		}
 
 	private:
-		std::set<std::pair<const Norv::ObjectDefinition*, const char*>> myChecked;
+		std::string myScenePath;
+		std::set<std::pair<const void*, const char*>> myChecked;
 	};
 
-	float GetColliderWidth(const PlannedObject& aPlayer)
-	{
-		static const Norv::StringId ourColliderSize = Name("colliderSize");
-		float someWidth = Player::COLLIDER_SIZE.x;
-		for (const Norv::PropertyDefinition& someProperty : aPlayer.properties)
-			if (const auto* someSize = someProperty.value.TryGet<Norv::Vector2<float>>(); someSize && someProperty.name == ourColliderSize)
-				someWidth = someSize->x;
-		return someWidth;
-	}
-
-	// Some tile of the plan lies in the columns a box of aWidth at aStart spans,
-	// reaching below its centre and above the line where a fall brings the player back.
-	bool HasGroundUnder(const std::vector<PlannedObject>& anObjects, Norv::Vector2<float> aStart, float aWidth)
+	// Some solid tile lies in the columns a box of aWidth at aStart spans, reaching
+	// below its centre and above the line where a fall brings the player back.
+	bool HasGroundUnder(const std::set<TileCell>& aSolid, Norv::Vector2<float> aStart, float aWidth)
 	{
 		constexpr float HALF_TILE = TileCollisionGrid::TILE_SIZE / 2.0f;
-		return std::any_of(anObjects.begin(), anObjects.end(), [&](const PlannedObject& anObject) {
-			if (anObject.category != ObjectCategory::Tile)
-				return false;
-			const Norv::Vector3<float>& somePlace = anObject.object->transform.translation;
-			const float someX = static_cast<float>(ToTileCoordinate(somePlace.x)) * TileCollisionGrid::TILE_SIZE;
-			const float someY = static_cast<float>(ToTileCoordinate(somePlace.y)) * TileCollisionGrid::TILE_SIZE;
+		return std::any_of(aSolid.begin(), aSolid.end(), [&](const TileCell& aTile) {
+			const float someX = static_cast<float>(aTile.x) * TileCollisionGrid::TILE_SIZE;
+			const float someY = static_cast<float>(aTile.y) * TileCollisionGrid::TILE_SIZE;
 			return std::abs(someX - aStart.x) < HALF_TILE + aWidth / 2.0f && someY - HALF_TILE < aStart.y && !Player::IsBelowWorld(someY + HALF_TILE);
 		});
 	}
@@ -125,8 +156,8 @@ LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::O
 	LevelPlan somePlan;
 	somePlan.isSceneRead = anIsSceneRead;
 	somePlan.isSceneEmpty = aScene.objects.empty();
-	std::vector<MissingDefinition> someMissing;
-	ModelPathCheck someModelPaths;
+	std::vector<SkippedObjects> someSkipped;
+	ModelPathCheck someModelPaths(aScenePath);
 	// In the scene's file order, whatever ids earlier scenes gave the same GUIDs.
 	for (const std::uint32_t someId : aScene.order)
 	{
@@ -134,10 +165,7 @@ LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::O
 		const Norv::ObjectDefinition* someDefinition = aDefinitions.Find(someObject.definition);
 		if (!someDefinition)
 		{
-			auto someFound = std::find_if(someMissing.begin(), someMissing.end(), [&](const MissingDefinition& aMissing) { return aMissing.name == someObject.definition; });
-			if (someFound == someMissing.end())
-				someFound = someMissing.insert(someMissing.end(), { someObject.definition, 0, someObject.name });
-			++someFound->count;
+			AddSkipped(someSkipped, someObject, nullptr);
 			continue;
 		}
 		PlannedObject somePlanned;
@@ -146,15 +174,20 @@ LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::O
 		Norv::CollectObjectProperties(someObject, aDefinitions, somePlanned.properties);
 		if (const std::string someOutOfRange = PlacementLimits::FindOutOfRange(someObject, somePlanned.properties); !someOutOfRange.empty())
 		{
-			std::cerr << "Scene \"" << aScenePath << "\": object \"" << someObject.name << "\" has " << someOutOfRange << ", not finite or past "
+			std::cerr << "Scene " << QuoteText(aScenePath) << ": object " << QuoteText(someObject.name) << " has " << someOutOfRange << ", not finite or past "
 					  << PlacementLimits::MAX_MAGNITUDE << ", and is skipped\n";
 			continue;
 		}
 		somePlanned.category = FindCategory(somePlanned.properties, somePlanned.entityType);
+		if (somePlanned.category == ObjectCategory::None)
+		{
+			AddSkipped(someSkipped, someObject, someDefinition);
+			continue;
+		}
 		someModelPaths.Check(somePlanned);
 		somePlan.objects.push_back(std::move(somePlanned));
 	}
-	ReportMissingDefinitions(someMissing, aScenePath);
+	ReportSkipped(someSkipped, aScenePath);
 	return somePlan;
 }
 
@@ -171,7 +204,7 @@ std::string LevelPlan::FindUnplayableReason() const
 	if (Player::IsBelowWorld(someStart.y))
 		someReason << "its player starts at y " << someStart.y << ", below the line at y " << Player::FALL_OUT_TILES * TileCollisionGrid::TILE_SIZE
 				   << " where a fall brings the player back";
-	else if (!HasGroundUnder(objects, someStart, GetColliderWidth(*somePlayer)))
+	else if (!HasGroundUnder(FindPlannedGround(objects).atStart, someStart, GetColliderSize(*somePlayer, Player::COLLIDER_SIZE).x))
 		someReason << "there is no ground under its player's start at (" << someStart.x << ", " << someStart.y << ")";
 	return someReason.str();
 }
@@ -185,6 +218,19 @@ Norv::Vector2<float> GetPlacedPosition(const PlannedObject& anObject)
 		if (const auto* someOffset = someProperty.value.TryGet<Norv::Vector2<float>>(); someOffset && someProperty.name == ourColliderOffset)
 			somePosition += *someOffset;
 	return somePosition;
+}
+
+Norv::Vector2<float> GetColliderSize(const PlannedObject& anObject, Norv::Vector2<float> aDefault)
+{
+	static const Norv::StringId ourColliderSize = Name("colliderSize");
+	const Norv::Vector2<float>* someSize = FindKeptValue<Norv::Vector2<float>>(anObject, ourColliderSize);
+	return someSize ? *someSize : aDefault;
+}
+
+Norv::StringId GetModelPath(const Norv::Property& aValue)
+{
+	const Norv::SceneModelHandle* someModel = aValue.TryGet<Norv::SceneModelHandle>();
+	return someModel ? someModel->Get().myPath : Norv::StringId();
 }
 
 int ToTileCoordinate(float aTranslation)

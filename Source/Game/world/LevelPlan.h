@@ -1,11 +1,12 @@
 #pragma once
 // The objects of a loaded scene that its level is built from, chosen before
 // anything of the level in play is touched: in file order, those whose object
-// definition is registered and whose placement keeps the limits, each with its
-// merged property list and category. What is left out is reported on standard
-// error (a missing definition once, however many objects name it), and so is
-// every model path of the definitions used that resolves nowhere. Whether the
-// level can be played is judged from the plan, that is from what will be built.
+// definition is registered and has a category marker and whose placement keeps
+// the limits, each with its merged property list and category. What is left out
+// is reported on standard error (a missing or unmarked definition once, however
+// many objects name it), and so is every model path of the objects that resolves
+// nowhere. Whether the level can be played, and what of it will not work, is
+// judged from the plan, that is from what will be built.
 #include "scene/ObjectDefinition.h"
 #include "scene/Scene.h"
 
@@ -32,9 +33,13 @@ struct LevelPlan
 	bool isSceneEmpty = true; // the scene held no object at all
 
 	// Why the level cannot be played: no "Player" will be built, or the last one
-	// starts below the line where a fall brings the player back, or over no ground.
-	// Empty when it can.
+	// starts below the line where a fall brings the player back, or over nothing
+	// the level builds solid. Empty when it can.
 	std::string FindUnplayableReason() const;
+	// What of a level that plays will not work as placed, one line each on standard
+	// error: a lever that opens nothing, a door that cannot be entered or leads
+	// nowhere, a player that is not drawn or that the level does not follow.
+	void ReportFaults(const std::string& aScenePath) const;
 };
 
 LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::ObjectDefinitionRegistry& aDefinitions, const std::string& aScenePath);
@@ -42,6 +47,24 @@ LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::O
 // Where an entity of the object is placed: its translation moved by every
 // "colliderOffset" of its list.
 Norv::Vector2<float> GetPlacedPosition(const PlannedObject& anObject);
+
+// The value level building keeps for aKey: that of the last property so named
+// whose value is a T; null when there is none.
+template <typename T>
+const T* FindKeptValue(const PlannedObject& anObject, Norv::StringId aKey)
+{
+	const T* someKept = nullptr;
+	for (const Norv::PropertyDefinition& someProperty : anObject.properties)
+		if (const T* someValue = someProperty.value.TryGet<T>(); someValue && someProperty.name == aKey)
+			someKept = someValue;
+	return someKept;
+}
+
+// The collider of an entity of the object: "colliderSize" when it has one, else aDefault, its class's.
+Norv::Vector2<float> GetColliderSize(const PlannedObject& anObject, Norv::Vector2<float> aDefault);
+
+// The path a "Model" value names; null for a value of another type.
+Norv::StringId GetModelPath(const Norv::Property& aValue);
 
 // The tile coordinate of a translation: rounded, divided by the tile size, truncated toward zero.
 int ToTileCoordinate(float aTranslation);

@@ -1,5 +1,6 @@
 #include "world/PlacementLimits.h"
 
+#include "loaders/JsonWords.h"
 #include "properties/PlainPropertyTypes.h"
 
 #include <cmath>
@@ -17,7 +18,7 @@ namespace PlacementLimits
 			return true;
 		}
 
-		std::string Describe(const char* aName, const std::vector<float>& someValues)
+		std::string Describe(std::string_view aName, const std::vector<float>& someValues)
 		{
 			std::ostringstream someText;
 			someText << aName << " (";
@@ -62,7 +63,7 @@ namespace PlacementLimits
 		for (const Norv::PropertyDefinition& someProperty : aProperties)
 		{
 			if (const std::vector<float> someValues = Components(someProperty.value); !IsInRange(someValues))
-				return Describe(someProperty.name.c_str(), someValues);
+				return Describe(Norv::impl::QuoteText(someProperty.name.View()), someValues);
 		}
 		return {};
 	}

@@ -17,6 +17,6 @@ namespace PlacementLimits
 
 	// Empty when the object's transform and every float value of its properties are
 	// finite and within MAX_MAGNITUDE; otherwise the first value that is not, as
-	// "translation (1e+30, 0, 0)" for the report.
+	// "translation (1e+30, 0, 0)" or "\"colliderOffset\" (0, -2e+07)" for the report.
 	std::string FindOutOfRange(const Norv::SceneObject& anObject, const std::vector<Norv::PropertyDefinition>& aProperties);
 }

@@ -8,21 +8,6 @@ namespace
 	// Tile coordinates beyond this are not searched (and would overflow the grid's integers).
 	constexpr float MAX_TILE_COORDINATE = 1.0e6f;
 
-	// The tiles a span of world units strictly overlaps: tile t covers [t - 0.5, t + 0.5]
-	// in tile units, and a face that only touches the span does not count.
-	struct TileRange
-	{
-		int first = 0;
-		int last = -1;
-	};
-
-	TileRange RangeOf(float aCentre, float aSize)
-	{
-		const float someLow = (aCentre - aSize / 2.0f) / TILE;
-		const float someHigh = (aCentre + aSize / 2.0f) / TILE;
-		return { static_cast<int>(std::floor(someLow - 0.5f)) + 1, static_cast<int>(std::ceil(someHigh + 0.5f)) - 1 };
-	}
-
 	bool AnySolid(const TileCollisionGrid& aGrid, const TileRange& aColumns, const TileRange& aRows)
 	{
 		for (int someX = aColumns.first; someX <= aColumns.last; ++someX)
@@ -40,7 +25,7 @@ namespace
 
 	bool StandsOn(const TileCollisionGrid& aGrid, const TileRange& aColumns, int aRow, float aHeight)
 	{
-		return AnySolid(aGrid, aColumns, { aRow, aRow }) && !AnySolid(aGrid, aColumns, RangeOf(StandingHeight(aRow, aHeight), aHeight));
+		return AnySolid(aGrid, aColumns, { aRow, aRow }) && !AnySolid(aGrid, aColumns, TileCollisionGrid::GetOverlappedTiles(StandingHeight(aRow, aHeight), aHeight));
 	}
 
 	// The first row from aFrom stepping by aStep (at most aCount rows) the box stands on.
@@ -59,10 +44,10 @@ std::optional<Norv::Vector2<float>> FindStandingPlace(const TileCollisionGrid& a
 		&& std::abs(aBox.x) + aBox.w < MAX_TILE_COORDINATE * TILE && std::abs(aBox.y) + aBox.h < MAX_TILE_COORDINATE * TILE;
 	if (!someIsPlace || aSearchRows <= 0)
 		return std::nullopt;
-	const TileRange someColumns = RangeOf(aBox.x, aBox.w);
+	const TileRange someColumns = TileCollisionGrid::GetOverlappedTiles(aBox.x, aBox.w);
 	// The highest row whose top is at or below the box's bottom.
 	const int someBelow = static_cast<int>(std::floor((aBox.y - aBox.h / 2.0f) / TILE - 0.5f));
-	const bool someIsFree = !AnySolid(aGrid, someColumns, RangeOf(aBox.y, aBox.h));
+	const bool someIsFree = !AnySolid(aGrid, someColumns, TileCollisionGrid::GetOverlappedTiles(aBox.y, aBox.h));
 	const int someDown = -1, someUp = 1;
 	std::optional<int> someRow = someIsFree ? FirstStandingRow(aGrid, someColumns, someBelow, someDown, aSearchRows, aBox.h)
 											: FirstStandingRow(aGrid, someColumns, someBelow + 1, someUp, aSearchRows, aBox.h);

@@ -219,6 +219,13 @@ BoxPenetration TileCollisionGrid::GetPenetration(const TileBox& aFirst, const Ti
 	return someResult;
 }
 
+TileRange TileCollisionGrid::GetOverlappedTiles(float aCentre, float aSize)
+{
+	const float someLow = (aCentre - aSize / 2.0f) / TILE_SIZE;
+	const float someHigh = (aCentre + aSize / 2.0f) / TILE_SIZE;
+	return { static_cast<int>(std::floor(someLow - 0.5f)) + 1, static_cast<int>(std::ceil(someHigh + 0.5f)) - 1 };
+}
+
 std::vector<DebugLine> TileCollisionGrid::GetDebugLines() const
 {
 	constexpr float HALF_TILE = TILE_SIZE / 2.0f;

@@ -24,6 +24,21 @@ struct LevelTile
 	Norv::ModelInstance instance; // its model, when it has one
 };
 
+// A tile by its coordinates, ordered for sets.
+struct TileCell
+{
+	int x = 0;
+	int y = 0;
+	auto operator<=>(const TileCell&) const = default;
+};
+
+// Tile coordinates from first to last along one axis; empty when last < first.
+struct TileRange
+{
+	int first = 0;
+	int last = -1;
+};
+
 struct TileBox
 {
 	float x = 0.0f;
@@ -107,6 +122,9 @@ public:
 	bool OverlapsSolid(const TileBox& aBox) const;
 	// Box against box; equal overlaps push on y. A box without area overlaps nothing.
 	static BoxPenetration GetPenetration(const TileBox& aFirst, const TileBox& aSecond);
+	// The tiles a span of world units strictly overlaps along one axis: tile t covers
+	// [t - 0.5, t + 0.5] in tile units, and a face that only touches the span does not count.
+	static TileRange GetOverlappedTiles(float aCentre, float aSize);
 
 	std::size_t GetChunkCount() const { return myChunks.size(); }
 

@@ -288,7 +288,7 @@ TEST(PlayStateReplay, TheSameInputsGiveTheSameWorldBitForBit)
 
 namespace
 {
-	const std::map<char, std::string> LEGEND = { { 'P', "Player" }, { 'E', "PatrollingEnemy" }, { 'D', "Door" } };
+	const std::map<char, std::string> LEGEND = { { 'P', "Player" }, { 'E', "PatrollingEnemy" }, { 'D', "Door" }, { 'G', "Gate" }, { 'C', "Destructible" } };
 
 	// Levels with a player, as the game plays them: a level without one is refused.
 	class PlayStateLevels : public testing::Test
@@ -348,6 +348,7 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 
 	const std::pair<std::string, std::string> someTargets[] = {
 		{ "scenes/Missing.nvs", "it has no objects" },
+		{ "scenes/Line\nBreak.nvs", "it has no objects" }, // a door's target may hold one
 		{ "scenes/Cut.nvs", "its files could not be read" },
 		{ "scenes/Huge.nvs", "its files could not be read" },
 		{ "scenes/Far.nvs", "it has no player" },
@@ -361,7 +362,7 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 		const std::string someErrors = StepAndReadErrors(1);
 		EXPECT_EQ(CountLines(someErrors, "cannot be played"), 1) << someErrors;
 		EXPECT_EQ(CountLines(someErrors, "a scene may hold"), someTarget == "scenes/Huge.nvs" ? 1 : 0) << someErrors;
-		EXPECT_NE(someErrors.find("The scene \"" + someTarget + "\" cannot be played (" + someReason + "): back to \"scenes/Home.nvs\"\n"), std::string::npos) << someErrors;
+		EXPECT_NE(someErrors.find("The scene " + nlohmann::json(someTarget).dump() + " cannot be played (" + someReason + "): back to \"scenes/Home.nvs\"\n"), std::string::npos) << someErrors;
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
 		EXPECT_EQ(myWorld.myState.myScenePath, "scenes/Home.nvs");
 		ASSERT_EQ(myWorld.myState.GetFrameContext().player, somePlayer);
@@ -385,6 +386,35 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 	EXPECT_EQ(myWorld.myState.myScenePath, "scenes/Other.nvs");
 	myWorld.myState.ChangeScene("scenes/Missing.nvs");
 	EXPECT_EQ(CountLines(StepAndReadErrors(1), "cannot be played"), 1);
+}
+
+// A closed gate and an unbroken crate are ground as much as tiles: a start on
+// one over a gap plays, and the player stands there. One beside the start is not.
+TEST_F(PlayStateLevels, AStartOnAGateOrACrateOverAGapPlays)
+{
+	WriteLevel("scenes/Home.nvs", { "  P   ", "######" });
+	myWorld.Load("scenes/Home.nvs");
+	const auto Object = [](const char* aType, float anX, float aY) { return NorvTest::SceneObject(aType, aType, { anX, aY, 0.0f }); };
+	const std::vector<std::string> someGap = { "###.###" };
+	// The gate's closed column covers tile rows 1 to 6 (top at y 650); the crate's, rows 1 to 3 (top at 350).
+	WriteLevel("scenes/OnGate.nvs", someGap, nlohmann::json::array({ Object("Player", 300.0f, 725.0f), Object("Gate", 300.0f, 150.0f) }));
+	WriteLevel("scenes/OnCrate.nvs", someGap, nlohmann::json::array({ Object("Player", 300.0f, 425.0f), Object("Destructible", 300.0f, 50.0f) }));
+	WriteLevel("scenes/BesideCrate.nvs", someGap, nlohmann::json::array({ Object("Player", 300.0f, 425.0f), Object("Destructible", 500.0f, 50.0f) }));
+	for (const std::string someScene : { "scenes/OnGate.nvs", "scenes/OnCrate.nvs" })
+	{
+		SCOPED_TRACE(someScene);
+		myWorld.myState.ChangeScene(someScene);
+		EXPECT_EQ(CountLines(StepAndReadErrors(1), "cannot be played"), 0);
+		ASSERT_EQ(myWorld.myState.myScenePath, someScene);
+		const Player& somePlayer = *myWorld.myState.GetFrameContext().player;
+		const Norv::Vector2<float> someStart = somePlayer.myPosition;
+		myWorld.Step(60);
+		EXPECT_LE(somePlayer.myAirTime, 0.0f);
+		EXPECT_NEAR(somePlayer.myPosition.y, someStart.y, 1.0f);
+	}
+	myWorld.myState.ChangeScene("scenes/BesideCrate.nvs");
+	EXPECT_EQ(CountLines(StepAndReadErrors(1), "cannot be played (there is no ground under its player's start at (300, 425))"), 1);
+	EXPECT_EQ(myWorld.myState.myScenePath, "scenes/OnCrate.nvs");
 }
 
 TEST_F(PlayStateLevels, AnUnplayableFirstLevelGoesBackToTheMainMenu)

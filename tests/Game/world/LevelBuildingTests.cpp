@@ -116,28 +116,44 @@ TEST_F(LevelBuilding, AbilityKeysOfTheRightTypeSetTheFlagsAndALoadResetsAllButTh
 	AbilityFlags = {};
 }
 
+// Names hold line breaks as json allows: each is quoted and escaped, so a report stays one line.
 TEST_F(LevelBuilding, ObjectsWithoutARegisteredDefinitionOrEntityTypeAreReportedByName)
 {
-	WriteDefinition(Folder(), "OldDoor", json::array({ Property("entityId", "StringId", "Doorway") }));
-	json someObjects = json::array({ SceneObject("Lost Crate", "NoSuchDefinition", { 0, 0, 0 }), SceneObject("pickup", "Pickup", { 0, 0, 0 }),
-		SceneObject("Hub Door", "OldDoor", { 0, 0, 0 }) });
+	WriteDefinition(Folder(), "OldDoor", json::array({ Property("entityId", "StringId", "Door\nway") }));
+	json someObjects = json::array({ SceneObject("Lost\nCrate", "NoSuch\nDefinition", { 0, 0, 0 }), SceneObject("pickup", "Pickup", { 0, 0, 0 }),
+		SceneObject("Hub\nDoor", "OldDoor", { 0, 0, 0 }) });
 	for (const char* someName : { "Grass 1", "Grass 2", "Grass 3" })
 		someObjects.push_back(SceneObject(someName, "Tile_Grass", { 0, -100, 0 }));
 	someObjects.push_back(SceneObject("bare", "", { 0, 0, 0 }));
+	// Definitions without a category marker: a door filed under "entities", a portal
+	// with a door's key, and a cloud that is nothing in particular.
+	WriteDefinition(Folder(), "entities/Doorless", json::array({ Property("targetScene", "StringId", "Hub") }));
+	WriteDefinition(Folder(), "Portal", json::array({ Property("hue", "Float", 0.5), Property("targetScene", "StringId", "Hub") }));
+	WriteDefinition(Folder(), "Cloud", json::array({ Property("hue", "Float", 0.5) }));
+	for (const char* someName : { "Door 1", "Door 2" })
+		someObjects.push_back(SceneObject(someName, "Doorless", { 0, 0, 0 }));
+	someObjects.push_back(SceneObject("portal", "Portal", { 0, 0, 0 }));
+	someObjects.push_back(SceneObject("cloud", "Cloud", { 0, 0, 0 }));
 	Load(someObjects);
 	// Each missing definition is said once, however many objects name it.
-	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Test.nvs\": object \"Lost Crate\" is skipped: its object definition \"NoSuchDefinition\" is not registered\n"));
+	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Test.nvs\": object \"Lost\\nCrate\" is skipped: its object definition \"NoSuch\\nDefinition\" is not registered\n"));
 	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Test.nvs\": 3 objects are skipped (the first is \"Grass 1\"): their object definition \"Tile_Grass\" is not registered\n"));
 	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Test.nvs\": object \"bare\" is skipped: it names no object definition\n"));
 	// One line naming the definition file and the type the factory does not know.
-	EXPECT_THAT(myErrors, testing::ContainsRegex("OldDoor\\.nvo.*unknown entity type \"Doorway\".*Hub Door"));
-	EXPECT_EQ(CountLines("skipped"), 4) << myErrors;
+	EXPECT_THAT(myErrors, HasSubstr("OldDoor.nvo\": unknown entity type \"Door\\nway\"; its object \"Hub\\nDoor\" in scene \"scenes/Test.nvs\" is skipped\n"));
+	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Test.nvs\": 2 objects are skipped (the first is \"Door 1\"): "
+									"their object definition \"definitions/entities/Doorless.nvo\" has no \"entityId\"\n"));
+	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Test.nvs\": object \"portal\" is skipped: its object definition \"definitions/Portal.nvo\" has no \"entityId\"\n"));
+	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Test.nvs\": object \"cloud\" is skipped: its object definition \"definitions/Cloud.nvo\" "
+									"has none of \"entityId\", \"tileId\", \"prop\" and \"system\"\n"));
+	EXPECT_EQ(CountLines("skipped"), 7) << myErrors;
 	EXPECT_EQ(myWorld.myState.GetEntities().size(), 1u);
 }
 
-// Every model path that resolves nowhere is said once with its definition, whether
-// the definition or an object's own value names it; the objects are still built.
-TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceWithItsDefinition)
+// Every model path that resolves nowhere is said once against the file that names
+// it: the definition, or the scene when an object's own value does; the objects are
+// still built.
+TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatNamesIt)
 {
 	const auto Model = [](const char* aPath) { return Property("Model", "Model", { { "path", aPath } }); };
 	WriteDefinition(Folder(), "Gateway", json::array({ Property("entityId", "StringId", "Door"), Model("models/Gone/SM_Door.fbx") }));
@@ -145,18 +161,23 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceWithItsDefinition)
 	WriteDefinition(Folder(), "Rock", json::array({ Property("tileId", "Int", 1), Model("models/Gone/SM_Rock.fbx") }));
 	WriteDefinition(Folder(), "Bare", json::array({ Property("tileId", "Int", 1), Model("") }));
 	Load(json::array({ SceneObject("door 1", "Gateway", { 0, 0, 0 }), SceneObject("door 2", "Gateway", { 300, 0, 0 }),
-		SceneObject("door 3", "Gateway", { 600, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })), SceneObject("hero", "Hero", { 0, 200, 0 }),
+		SceneObject("door 3", "Gateway", { 600, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })),
+		SceneObject("door\n4", "Gateway", { 900, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })), SceneObject("hero", "Hero", { 0, 200, 0 }),
 		SceneObject("rock", "Rock", { 0, -100, 0 }), SceneObject("rock", "Rock", { 100, -100, 0 }), SceneObject("bare", "Bare", { 200, -100, 0 }) }));
-	const auto Line = [](const char* aDefinition, const char* aPath) {
-		return std::string("Object definition \"definitions/") + aDefinition + ".nvo\": property \"Model\" names the model \"" + aPath
-			+ "\", which is in no asset folder: it is not drawn\n";
+	const std::string someMissing = "\", which is in no asset folder: it is not drawn\n";
+	const auto Line = [&](const char* aDefinition, const char* aPath) {
+		return std::string("Object definition \"definitions/") + aDefinition + ".nvo\": property \"Model\" names the model \"" + aPath + someMissing;
+	};
+	const auto SceneLine = [&](const char* anObject) {
+		return std::string("Scene \"scenes/Test.nvs\": object \"") + anObject + "\": property \"Model\" names the model \"models/Gone/SM_Door_Old.fbx" + someMissing;
 	};
 	EXPECT_THAT(myErrors, HasSubstr(Line("Gateway", "models/Gone/SM_Door.fbx")));
-	EXPECT_THAT(myErrors, HasSubstr(Line("Gateway", "models/Gone/SM_Door_Old.fbx")));
+	EXPECT_THAT(myErrors, HasSubstr(SceneLine("door 3")));
+	EXPECT_THAT(myErrors, HasSubstr(SceneLine("door\\n4")));
 	EXPECT_THAT(myErrors, HasSubstr(Line("Hero", "models/Gone/SK_Hero.fbx")));
 	EXPECT_THAT(myErrors, HasSubstr(Line("Rock", "models/Gone/SM_Rock.fbx")));
-	EXPECT_EQ(CountLines("models/Gone/"), 4) << myErrors;
-	EXPECT_EQ(myWorld.myState.GetEntities().size(), 4u);
+	EXPECT_EQ(CountLines("models/Gone/"), 5) << myErrors;
+	EXPECT_EQ(myWorld.myState.GetEntities().size(), 5u);
 	EXPECT_EQ(myWorld.myState.GetTiles().size(), 3u);
 }
 
@@ -200,12 +221,12 @@ TEST_F(LevelBuilding, ObjectsPlacedOutOfRangeAreReportedAndSkipped)
 {
 	WriteDefinition(Folder(), "Spinner", json::array({ Property("entityId", "StringId", "DashPickup"), Property("rotation", "Float3", json::array({ 0, 0, 0 })) }));
 	// A rotation of 1e39 is past a float: infinite once read.
-	Load(json::array({ SceneObject("far tile", "Tile", { 1e30f, 0, 0 }), SceneObject("spun", "Spinner", { 0, 0, 0 }, json::array({ Property("rotation", "Float3", json::array({ 0, 1e39, 0 })) })),
+	Load(json::array({ SceneObject("far\ntile", "Tile", { 1e30f, 0, 0 }), SceneObject("spun", "Spinner", { 0, 0, 0 }, json::array({ Property("rotation", "Float3", json::array({ 0, 1e39, 0 })) })),
 		SceneObject("far collider", "Pickup", { 0, 0, 0 }, json::array({ Property("colliderOffset", "Float2", json::array({ 0, -2e7 })) })),
 		SceneObject("tile", "Tile", { 0, -100, 0 }), SceneObject("pickup", "Pickup", { 100, 0, 0 }) }));
-	EXPECT_THAT(myErrors, HasSubstr("object \"far tile\" has translation (1e+30, 0, 0)"));
-	EXPECT_THAT(myErrors, HasSubstr("object \"spun\" has rotation (0, inf, 0)"));
-	EXPECT_THAT(myErrors, HasSubstr("object \"far collider\" has colliderOffset (0, -2e+07)"));
+	EXPECT_THAT(myErrors, HasSubstr("object \"far\\ntile\" has translation (1e+30, 0, 0)"));
+	EXPECT_THAT(myErrors, HasSubstr("object \"spun\" has \"rotation\" (0, inf, 0)"));
+	EXPECT_THAT(myErrors, HasSubstr("object \"far collider\" has \"colliderOffset\" (0, -2e+07)"));
 	ASSERT_EQ(myWorld.myState.GetTiles().size(), 1u);
 	ASSERT_EQ(myWorld.myState.GetEntities().size(), 1u);
 	EXPECT_FLOAT_EQ(myWorld.myState.GetEntities()[0]->myPosition.x, 100.0f);

@@ -5,6 +5,7 @@
 #include "world/animation/Animator.h"
 #include "world/entities/Player.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -35,7 +36,14 @@ TEST(PlayerLevel, TheLastPlayerObjectIsTheFrameContextsAndTheCamerasPlayer)
 {
 	NorvTest::SteppedWorld someWorld;
 	ASSERT_TRUE(someWorld.IsStarted());
+	testing::internal::CaptureStderr();
 	someWorld.LoadAscii({ "P...P", "#####" }, { { 'P', "Player" } });
+	const std::string someErrors = testing::internal::GetCapturedStderr();
+	// Both are said to have no model; the first, that the level follows the other.
+	const std::string someScene = "Scene \"scenes/Test.nvs\": object \"Player\"";
+	EXPECT_THAT(someErrors, testing::HasSubstr(someScene + " has no \"Model\" (object definition \"definitions/Player.nvo\"): the player is not drawn\n" + someScene
+			+ " is one of 2 objects with \"entityId\" \"Player\": it is drawn, but the level and its camera follow only the last, \"Player\"\n" + someScene
+			+ " has no \"Model\" (object definition \"definitions/Player.nvo\"): the player is not drawn\n"));
 	ASSERT_EQ(someWorld.myState.GetEntities().size(), 2u);
 	const Entity* someLast = someWorld.myState.GetEntities()[1].get();
 	EXPECT_EQ(someWorld.myState.GetFrameContext().player, someLast);

@@ -1,6 +1,7 @@
-// Every shipped level brings the player back on its feet: at each campfire and at
-// the level's start, a respawn stands on the ground there and stays there, and a
-// death in the Tutorial's hedgehog hollow ends standing by the campfire.
+// Every shipped level loads without a word from the level builder and brings the
+// player back on its feet: at each campfire and at the level's start, a respawn
+// stands on the ground there and stays there, and a death in the Tutorial's
+// hedgehog hollow ends standing by the campfire.
 #include "ShippedLevels.h"
 
 #include "world/entities/Checkpoint.h"
@@ -38,7 +39,12 @@ namespace
 
 	TEST_P(ShippedRespawn, EveryCheckpointAndTheStartBringThePlayerBackStandingOnTheGround)
 	{
+		// The level builder finds nothing to say about a shipped scene.
+		testing::internal::CaptureStderr();
 		Load(GetParam());
+		const std::string someErrors = testing::internal::GetCapturedStderr();
+		for (const char* someStart : { "Scene \"", "Object definition \"", "The scene \"" })
+			EXPECT_EQ(someErrors.find(someStart), std::string::npos) << someErrors;
 		ASSERT_NE(myWorld.myState.GetFrameContext().player, nullptr);
 		const Norv::Vector2<float> someStart = ThePlayer().myPosition;
 		// Before any campfire the player comes back where the level put it.

@@ -9,7 +9,6 @@
 
 namespace
 {
-	constexpr Norv::Vector2<float> COLLIDER_SIZE{ 100.0f, 100.0f }; // units
 	constexpr float BREAK_TIME = 1.0f;     // s from the strike to removal
 	constexpr float FINAL_DAMAGE = 10.0f;  // the hit it gives itself at the end
 }
@@ -32,14 +31,22 @@ void Destructibles::Init(FrameContext& aContext)
 	myTilesSet = true;
 }
 
+std::vector<TileCell> Destructibles::GetColumnTiles(Norv::Vector2<float> aPosition, Norv::Vector2<float> aColliderSize)
+{
+	const int tx = static_cast<int>(std::floor((aPosition.x + aColliderSize.x / 2.0f) / TileCollisionGrid::TILE_SIZE));
+	const int ty = static_cast<int>(std::floor((aPosition.y + aColliderSize.y / 2.0f) / TileCollisionGrid::TILE_SIZE));
+	std::vector<TileCell> someTiles;
+	for (int someTile = 0; someTile < COLUMN_TILES; ++someTile)
+		someTiles.push_back({ tx, ty + someTile });
+	return someTiles;
+}
+
 void Destructibles::SetColumn(bool aSolid)
 {
 	if (!myContext || !myContext->grid)
 		return;
-	const int tx = static_cast<int>(std::floor((myPosition.x + myColliderSize.x / 2.0f) / TileCollisionGrid::TILE_SIZE));
-	const int ty = static_cast<int>(std::floor((myPosition.y + myColliderSize.y / 2.0f) / TileCollisionGrid::TILE_SIZE));
-	for (int someTile = 0; someTile < COLUMN_TILES; ++someTile)
-		myContext->grid->SetTile(tx, ty + someTile, aSolid);
+	for (const TileCell& someTile : GetColumnTiles(myPosition, myColliderSize))
+		myContext->grid->SetTile(someTile.x, someTile.y, aSolid);
 }
 
 void Destructibles::TakeDamage(DamageInfo)

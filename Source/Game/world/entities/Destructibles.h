@@ -1,8 +1,11 @@
 #pragma once
 // A breakable crystal that blocks a column of three tiles until it is struck:
 // the tiles clear at once, it breaks apart and disappears a second later.
+#include "world/TileCollisionGrid.h"
 #include "world/animation/DestructibleAnimator.h"
 #include "world/entities/Entity.h"
+
+#include <vector>
 
 namespace Norv
 {
@@ -14,8 +17,12 @@ class Destructibles : public Entity
 public:
 	using DestructibleAnimator = DestructibleAnims::DestructibleAnimatorFor<Destructibles>;
 	static constexpr int COLUMN_TILES = 3;
+	static constexpr Norv::Vector2<float> COLLIDER_SIZE{ 100.0f, 100.0f }; // units, unless the level gives another
 
 	Destructibles();
+
+	// The tiles an unbroken destructible at aPosition with that collider holds solid.
+	static std::vector<TileCell> GetColumnTiles(Norv::Vector2<float> aPosition, Norv::Vector2<float> aColliderSize);
 
 	void Init(FrameContext& aContext) override;
 	void Update(FrameContext& aContext) override;

@@ -21,6 +21,17 @@ namespace
 		return static_cast<int>(std::floor(aY / TileCollisionGrid::TILE_SIZE));
 	}
 
+	int Column(float aX)
+	{
+		return static_cast<int>(std::trunc(aX / TileCollisionGrid::TILE_SIZE));
+	}
+
+	// The tile under the gate's bottom row: its floor, kept solid.
+	int HomeRow(float aHomeY)
+	{
+		return Row(aHomeY - TileCollisionGrid::TILE_SIZE / 2.0f);
+	}
+
 	void Play(Norv::Audio* aSound)
 	{
 		if (aSound)
@@ -33,6 +44,15 @@ Gate::Gate()
 	// The gate stands inside the tiles it writes: the grid must neither push it nor let it fall.
 	myUsesTileCollision = false;
 	myUsesGravity = false;
+}
+
+std::vector<TileCell> Gate::GetClosedTiles(Norv::Vector2<float> aHome)
+{
+	const int someColumn = Column(aHome.x);
+	std::vector<TileCell> someTiles{ { someColumn, HomeRow(aHome.y) } };
+	for (int someRow = BottomRow(aHome.y); someRow < BottomRow(aHome.y) + COLUMN_TILES; ++someRow)
+		someTiles.push_back({ someColumn, someRow });
+	return someTiles;
 }
 
 int Gate::BottomRow(float aY)
@@ -53,9 +73,8 @@ void Gate::Init(FrameContext& aContext)
 	if (aContext.gameState && aContext.gameState->myScenePath == GameState::ENDING_SCENE)
 		mySoundTimer = SOUND_DELAY;
 	myGrid = aContext.grid;
-	myColumn = static_cast<int>(std::trunc(myPosition.x / TileCollisionGrid::TILE_SIZE));
-	// The tile under the gate's bottom row: its floor, kept solid.
-	myHomeRow = Row(myHome.y - TileCollisionGrid::TILE_SIZE / 2.0f);
+	myColumn = Column(myPosition.x);
+	myHomeRow = HomeRow(myHome.y);
 	myHighestSolidRow = BottomRow(myHome.y) + COLUMN_TILES - 1;
 }
 

@@ -2,7 +2,10 @@
 // A stone gate: a column of five solid tiles that slides up when its lever is
 // pulled (or while something forces it open) and back down to its home when
 // released, writing its shape into the tile grid as it moves.
+#include "world/TileCollisionGrid.h"
 #include "world/entities/Entity.h"
+
+#include <vector>
 
 namespace Norv
 {
@@ -23,6 +26,9 @@ public:
 	static constexpr float PAN_HOLD = 3.0f;            // s the camera holds on the opening gate
 
 	Gate();
+
+	// The tiles a gate resting closed at aHome holds solid: its column and the floor tile under it.
+	static std::vector<TileCell> GetClosedTiles(Norv::Vector2<float> aHome);
 
 	void Init(FrameContext& aContext) override;
 	void Update(FrameContext& aContext) override;

@@ -12,6 +12,8 @@
 
 #include "stringRegistry/StringRegistry.h"
 
+#include <gmock/gmock.h>
+
 using NorvTest::Property;
 using NorvTest::SceneObject;
 using NorvTest::WriteDefinition;
@@ -54,9 +56,13 @@ namespace
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
 	}
 
-	TEST_F(Doors, ADoorWithoutATargetLeadsToAnEmptyLevelThatStillRuns)
+	TEST_F(Doors, ADoorWithoutATargetIsSaidAtLoadAndLeadsToAnEmptyLevelThatStillRuns)
 	{
+		testing::internal::CaptureStderr();
 		LoadWithDoor(200.0f, false);
+		const std::string someErrors = testing::internal::GetCapturedStderr();
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"door\" has no \"targetScene\" (object definition \"definitions/Door.nvo\"): "
+													"entering it leads nowhere\n"));
 		Step(1, UP);
 		EXPECT_EQ(Pending(), "scenes/.nvs");
 		testing::internal::CaptureStderr();
@@ -65,6 +71,32 @@ namespace
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
 		EXPECT_TRUE(myWorld.myState.GetEntities().empty());
 		EXPECT_EQ(myWorld.myState.GetFrameContext().player, nullptr);
+	}
+
+	// A door the player can never overlap is said at load; the level plays all the same.
+	TEST_F(Doors, ADoorWithoutAreaOrBuriedInTheGroundIsSaidAndTheLevelPlays)
+	{
+		WriteDefinition(Folder(), "HubDoor", json::array({ Property("entityId", "StringId", "Door"), Property("targetScene", "StringId", "Hub"),
+			Property("colliderSize", "Float2", json::array({ 100, 200 })) }));
+		const auto Sized = [](float aWidth, float aHeight) { return json::array({ Property("colliderSize", "Float2", json::array({ aWidth, aHeight })) }); };
+		testing::internal::CaptureStderr();
+		// Ground three tiles deep, its top at y 250.
+		Load({ "        ", "  P     ", "########", "########", "########" }, {},
+			json::array({ SceneObject("flat", "HubDoor", { 200.0f, 400.0f, 0.0f }, Sized(100.0f, 0.0f)),
+				// Its top flush with the ground's: a player on the ground touches it, never overlaps it.
+				SceneObject("buried", "HubDoor", { 500.0f, 200.0f, 0.0f }, Sized(100.0f, 100.0f)),
+				// Half out of the ground: it can be entered.
+				SceneObject("sunk", "HubDoor", { 600.0f, 250.0f, 0.0f }) }));
+		const std::string someErrors = testing::internal::GetCapturedStderr();
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"flat\" has \"colliderSize\" (100, 0), which has no area: it can never be entered\n"));
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"buried\" stands wholly inside solid tiles at (500, 200): it can never be entered\n"));
+		EXPECT_EQ(someErrors.find("\"sunk\""), std::string::npos) << someErrors;
+		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
+		EXPECT_EQ(myWorld.myState.GetEntities().size(), 4u);
+		// The one that can be entered still works.
+		P().myPosition = { 600.0f, 325.0f };
+		Step(1, UP);
+		EXPECT_EQ(Pending(), "scenes/Hub.nvs");
 	}
 
 	// ---------------------------------------------------------------- lever and gate
@@ -227,18 +259,26 @@ namespace
 {
 	using LeverLinks = NorvTest::MechanismWorldTest;
 
-	TEST_F(LeverLinks, ALeverTakesTheFirstGateWithItsIdAndAnUnmatchedLeverStaysFree)
+	// A lever that opens nothing is said at load, and the links stay as they were.
+	TEST_F(LeverLinks, ALeverTakesTheFirstGateWithItsIdAGateTheLastLeverAndALeverThatOpensNothingIsSaid)
 	{
 		WriteDefinition(Folder(), "Lever3", json::array({ Property("entityId", "StringId", "Lever"), Property("connectedDoor", "Int", 3) }));
 		WriteDefinition(Folder(), "Lever9", json::array({ Property("entityId", "StringId", "Lever"), Property("connectedDoor", "Int", 9) }));
 		WriteDefinition(Folder(), "Gate3", json::array({ Property("entityId", "StringId", "Gate"), Property("connectedLever", "Int", 3) }));
 		// A key on an entity of another class is ignored.
 		WriteDefinition(Folder(), "Door3", json::array({ Property("entityId", "StringId", "Door"), Property("connectedLever", "Int", 3), Property("panOnOpen", "Bool", false) }));
+		testing::internal::CaptureStderr();
 		Load({ " P  ", "####" }, {},
 			json::array({ SceneObject("first", "Gate3", { 1000.0f, 100.0f, 0.0f }), SceneObject("second", "Gate3", { 1500.0f, 100.0f, 0.0f }),
 				SceneObject("door", "Door3", { 2000.0f, 100.0f, 0.0f }), SceneObject("lever", "Lever3", { 300.0f, 100.0f, 0.0f }),
-				SceneObject("free", "Lever9", { 500.0f, 100.0f, 0.0f }) }),
+				SceneObject("free", "Lever9", { 500.0f, 100.0f, 0.0f }), SceneObject("late", "Lever3", { 700.0f, 100.0f, 0.0f }) }),
 			1);
+		const std::string someErrors = testing::internal::GetCapturedStderr();
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"lever\" has \"connectedDoor\" 3 as the later \"late\" has: gate \"first\" "
+													"opens only for that one, and pulling this one opens nothing\n"));
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"free\" has \"connectedDoor\" 9, which no gate has as its \"connectedLever\": "
+													"pulling it opens nothing\n"));
+		EXPECT_EQ(someErrors.find("\"late\" has \"connectedDoor\""), std::string::npos) << someErrors;
 		std::vector<Gate*> someGates;
 		std::vector<Lever*> someLevers;
 		for (const auto& someEntity : myWorld.myState.GetEntities())
@@ -249,12 +289,22 @@ namespace
 				someLevers.push_back(someLever);
 		}
 		ASSERT_EQ(someGates.size(), 2u);
-		ASSERT_EQ(someLevers.size(), 2u);
+		ASSERT_EQ(someLevers.size(), 3u);
 		EXPECT_EQ(someLevers[0]->myGate, someGates[0]);
-		EXPECT_EQ(someGates[0]->myLever, someLevers[0]);
+		EXPECT_EQ(someLevers[2]->myGate, someGates[0]);
+		EXPECT_EQ(someGates[0]->myLever, someLevers[2]);
 		EXPECT_EQ(someGates[1]->myLever, nullptr);
 		EXPECT_EQ(someLevers[1]->myGate, nullptr);
 		EXPECT_TRUE(someGates[0]->myPanOnOpen);
+
+		// As said: the first lever moves nothing, the later one opens the gate.
+		const float someHome = someGates[0]->myPosition.y;
+		someLevers[0]->myIsPulled = true;
+		Step(60);
+		EXPECT_FLOAT_EQ(someGates[0]->myPosition.y, someHome);
+		someLevers[2]->myIsPulled = true;
+		Step(60);
+		EXPECT_GT(someGates[0]->myPosition.y, someHome + 50.0f);
 	}
 
 	TEST(MechanismFactory, EveryMechanismAndTriggerNameMakesItsClass)

@@ -1,0 +1,122 @@
+// LevelPlan::ReportFaults: what of a level that plays will not work as placed.
+#include "world/LevelPlan.h"
+
+#include "world/PlannedGround.h"
+#include "world/entities/Door.h"
+
+#include "loaders/JsonWords.h"
+#include "stringRegistry/StringRegistry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+
+namespace
+{
+	using Norv::impl::QuoteText;
+
+	constexpr int UNSET_LINK_ID = 0; // a lever's or a gate's id without its key
+
+	Norv::StringId Name(std::string_view aText)
+	{
+		return Norv::StringRegistry::RegisterOrGetString(aText);
+	}
+
+	// The planned entities of one type, in the order they are built.
+	std::vector<const PlannedObject*> EntitiesOf(const std::vector<PlannedObject>& anObjects, std::string_view aType)
+	{
+		const Norv::StringId someType = Name(aType);
+		std::vector<const PlannedObject*> someFound;
+		for (const PlannedObject& someObject : anObjects)
+			if (someObject.category == ObjectCategory::Entity && someObject.entityType == someType)
+				someFound.push_back(&someObject);
+		return someFound;
+	}
+
+	int GetLinkId(const PlannedObject& anObject, std::string_view aKey)
+	{
+		const int* someId = FindKeptValue<int>(anObject, Name(aKey));
+		return someId ? *someId : UNSET_LINK_ID;
+	}
+
+	// The start of a line about one object of the scene.
+	std::ostream& SayAbout(const std::string& aScenePath, const PlannedObject& anObject)
+	{
+		return std::cerr << "Scene " << QuoteText(aScenePath) << ": object " << QuoteText(anObject.object->name);
+	}
+
+	// Each lever opens the first gate whose "connectedLever" is its "connectedDoor",
+	// and a gate answers only the last lever that links to it.
+	void ReportLevers(const std::vector<PlannedObject>& anObjects, const std::string& aScenePath)
+	{
+		const std::vector<const PlannedObject*> someLevers = EntitiesOf(anObjects, "Lever");
+		const std::vector<const PlannedObject*> someGates = EntitiesOf(anObjects, "Gate");
+		for (auto someLever = someLevers.begin(); someLever != someLevers.end(); ++someLever)
+		{
+			const int someId = GetLinkId(**someLever, "connectedDoor");
+			const auto IsLinked = [someId](const PlannedObject* anOther) { return GetLinkId(*anOther, "connectedDoor") == someId; };
+			const auto someGate = std::find_if(someGates.begin(), someGates.end(), [someId](const PlannedObject* aGate) { return GetLinkId(*aGate, "connectedLever") == someId; });
+			const auto someLast = std::find_if(someLevers.rbegin(), std::make_reverse_iterator(someLever), IsLinked);
+			if (someGate == someGates.end())
+				SayAbout(aScenePath, **someLever) << " has \"connectedDoor\" " << someId << ", which no gate has as its \"connectedLever\": pulling it opens nothing\n";
+			else if (*someLast != *someLever)
+				SayAbout(aScenePath, **someLever) << " has \"connectedDoor\" " << someId << " as the later " << QuoteText((*someLast)->object->name) << " has: gate "
+												  << QuoteText((*someGate)->object->name) << " opens only for that one, and pulling this one opens nothing\n";
+		}
+	}
+
+	// Every tile the box strictly overlaps is solid, so nothing can reach into it.
+	bool IsWhollySolid(const std::set<TileCell>& aSolid, const TileBox& aBox)
+	{
+		const TileRange someColumns = TileCollisionGrid::GetOverlappedTiles(aBox.x, aBox.w);
+		const TileRange someRows = TileCollisionGrid::GetOverlappedTiles(aBox.y, aBox.h);
+		// More tiles than the level holds cannot all be solid (nor are they counted one by one).
+		const std::int64_t someCount = std::int64_t{ someColumns.last - someColumns.first + 1 } * (someRows.last - someRows.first + 1);
+		if (someCount <= 0 || someCount > static_cast<std::int64_t>(aSolid.size()))
+			return false;
+		for (int someX = someColumns.first; someX <= someColumns.last; ++someX)
+			for (int someY = someRows.first; someY <= someRows.last; ++someY)
+				if (!aSolid.contains({ someX, someY }))
+					return false;
+		return true;
+	}
+
+	void ReportDoors(const std::vector<PlannedObject>& anObjects, const std::set<TileCell>& aLastingSolid, const std::string& aScenePath)
+	{
+		static const Norv::StringId ourTargetScene = Name("targetScene");
+		for (const PlannedObject* someDoor : EntitiesOf(anObjects, "Door"))
+		{
+			if (const Norv::StringId* someTarget = FindKeptValue<Norv::StringId>(*someDoor, ourTargetScene); !someTarget || someTarget->View().empty())
+				SayAbout(aScenePath, *someDoor) << " has no \"targetScene\" (object definition \"" << someDoor->definition->path << "\"): entering it leads nowhere\n";
+			const Norv::Vector2<float> someSize = GetColliderSize(*someDoor, Door::COLLIDER_SIZE);
+			const Norv::Vector2<float> somePlace = GetPlacedPosition(*someDoor);
+			if (!(someSize.x > 0.0f && someSize.y > 0.0f))
+				SayAbout(aScenePath, *someDoor) << " has \"colliderSize\" (" << someSize.x << ", " << someSize.y << "), which has no area: it can never be entered\n";
+			else if (IsWhollySolid(aLastingSolid, { somePlace.x, somePlace.y, someSize.x, someSize.y }))
+				SayAbout(aScenePath, *someDoor) << " stands wholly inside solid tiles at (" << somePlace.x << ", " << somePlace.y << "): it can never be entered\n";
+		}
+	}
+
+	// Every player is drawn and moves; the level and its camera follow the last one built.
+	void ReportPlayers(const std::vector<PlannedObject>& anObjects, const std::string& aScenePath)
+	{
+		const std::vector<const PlannedObject*> somePlayers = EntitiesOf(anObjects, "Player");
+		for (const PlannedObject* somePlayer : somePlayers)
+		{
+			const bool someHasModel = std::any_of(somePlayer->properties.begin(), somePlayer->properties.end(),
+				[](const Norv::PropertyDefinition& aProperty) { return static_cast<bool>(GetModelPath(aProperty.value)); });
+			if (!someHasModel)
+				SayAbout(aScenePath, *somePlayer) << " has no \"Model\" (object definition \"" << somePlayer->definition->path << "\"): the player is not drawn\n";
+			if (somePlayer != somePlayers.back())
+				SayAbout(aScenePath, *somePlayer) << " is one of " << somePlayers.size() << " objects with \"entityId\" \"Player\": it is drawn, but the level and its camera follow only the last, "
+												  << QuoteText(somePlayers.back()->object->name) << '\n';
+		}
+	}
+}
+
+void LevelPlan::ReportFaults(const std::string& aScenePath) const
+{
+	ReportLevers(objects, aScenePath);
+	ReportDoors(objects, FindPlannedGround(objects).lasting, aScenePath);
+	ReportPlayers(objects, aScenePath);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The solid tiles of a planned level, known before it is built: its tiles, which
+// stay solid, and as play begins also those of every closed gate and every
+// unbroken destructible.
+#include "world/LevelPlan.h"
+#include "world/TileCollisionGrid.h"
+
+#include <set>
+#include <vector>
+
+struct PlannedGround
+{
+	std::set<TileCell> lasting; // the level's tiles
+	std::set<TileCell> atStart; // the tiles, gates and destructibles
+};
+
+PlannedGround FindPlannedGround(const std::vector<PlannedObject>& anObjects);
