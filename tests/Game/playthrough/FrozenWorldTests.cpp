@@ -1,7 +1,7 @@
 // The level under the pause menu, and under the opening video, is drawn once and
 // then copied back each frame: every such frame must be what drawing the level
-// again in full gives, also after the window was resized, and after play resumed
-// and paused again.
+// again in full gives, also after the window was resized (in both directions or
+// in height alone), and after play resumed and paused again.
 #include "ScriptedRun.h"
 
 #include "Support/ReadBack.h"
@@ -139,6 +139,12 @@ namespace
 		Play(someRun, "30\n");
 		const NorvTest::Frame someResized = ExpectKeptFrameIsTheFullRedraw(someRun, someKept, "resized while paused");
 		EXPECT_GT(someResized.myWidth, someFirst.myWidth);
+		// Only the height changes: a copy of the same width is stale all the same.
+		ResizeWindow(RESIZED_WIDTH, static_cast<int>(HEIGHT));
+		Play(someRun, "30\n");
+		const NorvTest::Frame someLower = ExpectKeptFrameIsTheFullRedraw(someRun, someKept, "made lower while paused");
+		EXPECT_EQ(someLower.myWidth, someResized.myWidth);
+		EXPECT_LT(someLower.myHeight, someResized.myHeight);
 		ResizeWindow(static_cast<int>(WIDTH), static_cast<int>(HEIGHT));
 		Play(someRun, "30\n");
 		const NorvTest::Frame someSizedBack = ExpectKeptFrameIsTheFullRedraw(someRun, someKept, "sized back while paused");

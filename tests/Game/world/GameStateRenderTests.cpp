@@ -1,6 +1,7 @@
 #include "Support/FbxScenes.h"
 #include "Support/GraphicsSetUp.h"
 #include "Support/ModelScene.h"
+#include "Support/ShellFixture.h"
 #include "Support/SteppedWorld.h"
 
 #include "media/VideoOverlay.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 using NorvTest::SceneObject;
 using NorvTest::WriteDefinition;
@@ -220,6 +223,38 @@ TEST_F(PlayStateModels, ABoardDrawnWithTheHintsShowsOnlyWhereTheyAre)
 	VideoOverlay::GetInstance().Load((Folder().Path() / "missing.mp4").string().c_str(), false);
 	testing::internal::GetCapturedStderr();
 	ExpectShown(GameState::TUTORIAL_SCENE);
+}
+
+// A hint's text is centred on its point: the first level's second hint, one line
+// at (4500, 4600) in front of the level, seen from straight before that point.
+TEST_F(PlayStateModels, AHintIsCentredOnItsPoint)
+{
+	std::ifstream someFont(NorvTest::SHELL_TEST_FONT, std::ios::binary);
+	Folder().Write("Source/Game/data/UI/Melon_Pop.ttf", std::string(std::istreambuf_iterator<char>(someFont), {}));
+	NorvTest::WriteScene(Folder(), GameState::LEVEL_1_SCENE, json::array());
+	myWorld.Load(GameState::LEVEL_1_SCENE);
+	LookFrom(4500.0f, 4600.0f);
+	RenderFrame();
+
+	// The lit columns of the rows its line stands on (the first hint's lines are higher up).
+	const float somePixelsPerUnit = static_cast<float>(myFrameSize.x) / (2.0f * std::tan(GameState::FIELD_OF_VIEW_DEGREES * 0.5f * 0.017453292f) * (100.0f + 1600.0f));
+	const unsigned someTop = static_cast<unsigned>(static_cast<float>(myFrameSize.y) * 0.5f - 45.0f * somePixelsPerUnit);
+	const unsigned someBottom = static_cast<unsigned>(static_cast<float>(myFrameSize.y) * 0.5f + 15.0f * somePixelsPerUnit);
+	unsigned someLeft = myFrameSize.x;
+	unsigned someRight = 0;
+	for (unsigned y = someTop; y < someBottom; ++y)
+		for (unsigned x = 0; x < myFrameSize.x; ++x)
+		{
+			const std::size_t someIndex = (static_cast<std::size_t>(y) * myFrameSize.x + x) * 4;
+			if (myFrame[someIndex] + myFrame[someIndex + 1] + myFrame[someIndex + 2] > 0)
+			{
+				someLeft = std::min(someLeft, x);
+				someRight = std::max(someRight, x);
+			}
+		}
+	ASSERT_LT(someLeft, someRight) << "no hint drawn";
+	EXPECT_NEAR(0.5f * static_cast<float>(someLeft + someRight), 0.5f * static_cast<float>(myFrameSize.x), 0.02f * static_cast<float>(myFrameSize.x))
+		<< "lit from " << someLeft << " to " << someRight;
 }
 
 TEST(PlayStateDebugDrawing, TheCollisionFeatureOutlinesTheTilesInViewAndEveryChunk)

@@ -191,3 +191,51 @@ TEST(MasterLimiter, ALoudStartIsRampedToAndASteadyLoudSoundHeldAtOneLevel)
 	// And as loud as the ceiling lets it be: the sum's crests reach it.
 	EXPECT_GT(NorvMedia::TruePeakDb(someOut), CEILING_DBTP - 1.0);
 }
+
+// A loud tone whose crests all fall between the samples, then a quiet one: the
+// crests reach the ceiling and no further, the gain holds, then recovers over its
+// release time, not at once; and after a reset in the middle of the duck the quiet
+// tone leaves untouched from its first frame.
+TEST(MasterLimiter, PeaksBetweenSamplesAreLimitedTheGainRecoversSlowlyAndAResetStartsAtUnity)
+{
+	// A quarter of the rate, a quarter turn late: the samples reach only 0.71 of the
+	// crests. Twice as loud on the right.
+	Frames someLoud(FrameCount(0.2) * 2, 0.0f);
+	AddTone(someLoud, RATE / 4.0, 1.0, std::numbers::pi / 4.0, 2.0);
+	Frames someQuiet(FrameCount(2.0) * 2, 0.0f);
+	AddTone(someQuiet, 440.0, 0.3);
+	Frames someSequence = someLoud;
+	someSequence.insert(someSequence.end(), someQuiet.begin(), someQuiet.end());
+
+	const Frames someOut = Limited(someSequence, 735);
+	// A pure tone: the crests reach the limiter's own ceiling, not beyond, on the right;
+	// the left at the same gain stays 6 dB under.
+	EXPECT_NEAR(NorvMedia::TruePeakDb(Side(someOut, 1)), MasterLimiter::CEILING_DBTP, 0.05);
+	EXPECT_NEAR(NorvMedia::TruePeakDb(Side(someOut, 0)), MasterLimiter::CEILING_DBTP - 6.0, 0.1);
+
+	// The gain on the quiet tone, at a crest aSeconds after the loud tone ended.
+	const std::size_t someQuietStart = someLoud.size() / 2;
+	const auto GainAfter = [&](double aSeconds) {
+		std::size_t i = someQuietStart + FrameCount(aSeconds);
+		while (std::abs(someSequence[i * 2]) < 0.25f)
+			++i;
+		return someOut[(i + MasterLimiter::DELAY_FRAMES) * 2] / someSequence[i * 2];
+	};
+	// Past the look-ahead and the hold, the reduction shrinks by 1/e over each release time.
+	const double someEarly = GainAfter(0.05);
+	const double someLater = GainAfter(0.05 + MasterLimiter::RELEASE_SECONDS);
+	EXPECT_LT(someEarly, 0.7) << "recovered at once";
+	EXPECT_NEAR((1.0 - someLater) / (1.0 - someEarly), std::exp(-1.0), 0.05);
+	EXPECT_EQ(GainAfter(1.8), 1.0f); // and back to exactly 1
+
+	// Reset while the loud tone holds the gain down.
+	MasterLimiter someLimiter;
+	Frames someLoudOut = someLoud;
+	someLimiter.Process(someLoudOut.data(), someLoudOut.size() / 2);
+	someLimiter.Reset();
+	Frames someAfterReset = someQuiet;
+	someLimiter.Process(someAfterReset.data(), someAfterReset.size() / 2);
+	const std::size_t DELAY = MasterLimiter::DELAY_FRAMES;
+	EXPECT_TRUE(std::all_of(someAfterReset.begin(), someAfterReset.begin() + DELAY * 2, [](float aValue) { return aValue == 0.0f; })) << "the loud tone heard after the reset";
+	EXPECT_TRUE(std::equal(someAfterReset.begin() + DELAY * 2, someAfterReset.end(), someQuiet.begin())) << "the quiet tone ducked after the reset";
+}

@@ -106,14 +106,20 @@ TEST_F(ObjectDefinitions, ReadsEveryFieldOfADefinition)
 	EXPECT_TRUE(myErrors.empty()) << myErrors;
 }
 
-TEST_F(ObjectDefinitions, EmptyParentIsNullAndPropertiesAreOptional)
+TEST_F(ObjectDefinitions, EmptyParentIsNullAndPropertiesAreOptionalOrNull)
 {
 	myFolder.Write("game/Crate.nvo", R"({"parent-object-definition": ""})");
+	myFolder.Write("game/Barrel.nvo", R"({"parent-object-definition": "Crate", "properties": null})");
 	Register();
+	EXPECT_EQ(myErrors, "");
 	const ObjectDefinition* someCrate = myRegistry.Find(RegisterOrGetString("Crate"));
 	ASSERT_NE(someCrate, nullptr);
 	EXPECT_TRUE(someCrate->parent.IsNull());
 	EXPECT_TRUE(someCrate->properties.empty());
+	const ObjectDefinition* someBarrel = myRegistry.Find(RegisterOrGetString("Barrel"));
+	ASSERT_NE(someBarrel, nullptr);
+	EXPECT_EQ(someBarrel->parent, RegisterOrGetString("Crate"));
+	EXPECT_TRUE(someBarrel->properties.empty());
 }
 
 TEST_F(ObjectDefinitions, SameNameInTwoFoldersKeepsOneAndSaysSoOnce)

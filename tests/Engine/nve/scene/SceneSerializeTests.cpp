@@ -216,15 +216,22 @@ TEST_F(SceneLoader, FormBTransformThenTranslation)
 	EXPECT_EQ(someTransform.translation, Norv::Vector3<float>(-1, -2, -3));
 }
 
-TEST_F(SceneLoader, PropertiesObjectIsReadInKeyOrder)
+// Properties as an object are read in the order of their keys; null is none.
+TEST_F(SceneLoader, PropertiesObjectIsReadInKeyOrderAndNullIsNone)
 {
 	myFolder.Write(InFormB(GUID_A), R"({"properties": {"b": {"name": "second", "type": "Int", "value": 2},
 		"a": {"name": "first", "type": "Float", "value": 1}}})");
+	myFolder.Write(InFormB(GUID_B), R"({"name": "Door", "object-definition": "Door", "properties": null})");
 	ASSERT_TRUE(Load());
+	EXPECT_EQ(myErrors, "");
 	const SceneObject& someObject = Object(GUID_A);
 	ASSERT_EQ(someObject.properties.size(), 2u);
 	EXPECT_EQ(someObject.properties[0].name, RegisterOrGetString("first"));
 	EXPECT_EQ(someObject.properties[1].name, RegisterOrGetString("second"));
+	ASSERT_EQ(myScene.objects.size(), 2u);
+	EXPECT_EQ(Object(GUID_B).name, "Door");
+	EXPECT_EQ(Object(GUID_B).definition, RegisterOrGetString("Door"));
+	EXPECT_TRUE(Object(GUID_B).properties.empty());
 }
 
 TEST_F(SceneLoader, EveryObjectWithoutAUuidIsReported)

@@ -203,6 +203,12 @@ namespace
 		myButton.Setup("../Source/Game/data/UI/Button.png", { 640.0f, 360.0f });
 		myButton.OnResize();
 		EXPECT_EQ(myButton.GetSize(), Norv::Vector2<float>(128.0f, 32.0f)) << "an unchanged size changes nothing";
+		// The bar is 200 x 10 at (640, 360), the knob 20 x 20 a quarter along it.
+		Slider someSlider;
+		someSlider.Setup("../Source/Game/data/UI/Volume_Bar.png", "../Source/Game/data/UI/Icon_Bar.png", { 640.0f, 360.0f });
+		someSlider.SetValue(0.25f);
+		someSlider.OnResize();
+		ASSERT_EQ(someSlider.GetSize(), Norv::Vector2<float>(200.0f, 10.0f));
 
 		SetWindowPos(myEngine.Window(), nullptr, 0, 0, 2560, 1440, SWP_NOMOVE);
 		NorvTest::PumpMessages();
@@ -218,6 +224,18 @@ namespace
 		EXPECT_FLOAT_EQ(myButton.GetPosition().y, someSize.y * 0.5f);
 		EXPECT_FLOAT_EQ(myButton.GetLabel().GetScale(), 0.5f * someRatio.x);
 		const Norv::Vector2<float> someResized = myButton.GetSize();
+
+		// The slider's bar and knob follow the same layout, the knob still a quarter along.
+		someSlider.OnResize();
+		EXPECT_FLOAT_EQ(someSlider.GetSize().x, 200.0f * someRatio.x);
+		EXPECT_FLOAT_EQ(someSlider.GetSize().y, 10.0f * someRatio.y);
+		EXPECT_FLOAT_EQ(someSlider.GetBar().myPosition.x, someSize.x * 0.5f);
+		EXPECT_FLOAT_EQ(someSlider.GetBar().myPosition.y, someSize.y * 0.5f);
+		EXPECT_FLOAT_EQ(someSlider.GetKnob().mySize.x * someSlider.GetKnob().mySizeScale.x, 20.0f * someRatio.x);
+		EXPECT_FLOAT_EQ(someSlider.GetKnob().mySize.y * someSlider.GetKnob().mySizeScale.y, 20.0f * someRatio.y);
+		EXPECT_NEAR(someSlider.GetKnob().myPosition.x, someSize.x * 0.5f - 50.0f * someRatio.x, 0.01f);
+		EXPECT_FLOAT_EQ(someSlider.GetKnob().myPosition.y, someSize.y * 0.5f);
+		EXPECT_FLOAT_EQ(someSlider.GetValue(), 0.25f);
 
 		ShowWindow(myEngine.Window(), SW_MINIMIZE);
 		NorvTest::PumpMessages();

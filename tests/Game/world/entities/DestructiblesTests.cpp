@@ -1,6 +1,11 @@
 #include "LevelWorld.h"
 
+#include "Support/WavFile.h"
+
 #include "world/entities/Destructibles.h"
+
+#include "sound/Audio.h"
+#include "sound/AudioOut.h"
 
 namespace
 {
@@ -21,24 +26,36 @@ namespace
 		}
 	};
 
-	TEST_F(DestructibleTest, TheSwordClearsItsTilesAtOnceAndItDisappearsASecondLater)
+	TEST_F(DestructibleTest, TheSwordClearsItsTilesAtOnceAndItBreaksWithOneSoundAndDisappearsASecondLater)
 	{
 		Load({ "          ", "          ", "          ", "  P  C    ", "##########" }, LEGEND);
 		Step(70);
 		ASSERT_NE(Find<Destructibles>(), nullptr);
 		EXPECT_EQ(SolidColumnTiles(), 3);
 		EXPECT_EQ(Find<Destructibles>()->myPosition, (Norv::Vector2<float>{ 500.0f, 100.0f })); // it stays inside its tiles
+		// A break sound of its own, to hear when it starts: each start takes a new channel.
+		myWorld.Folder().Write("data/SFX/crystal_break.wav", NorvTest::MakeConstantWav(44100, 1000, 1000));
+		Norv::Audio someBreakSound;
+		someBreakSound.Init("SFX/crystal_break.wav", false);
+		ASSERT_NE(someBreakSound.GetSampleId(), Norv::AudioOut::NO_SAMPLE);
+		Find<Destructibles>()->myBreakSound = &someBreakSound;
+		EXPECT_EQ(someBreakSound.GetChannel(), 0u);
 
 		P().myPosition.x = 300.0f;
 		Press(InputAction::Attack);
 		ASSERT_TRUE(Find<Destructibles>()->myIsDestroyed);
 		EXPECT_EQ(SolidColumnTiles(), 0);
-		Step(55);
+		Step(1);
+		const std::uint32_t someBreakChannel = someBreakSound.GetChannel();
+		EXPECT_NE(someBreakChannel, 0u) << "no break sound";
+		Step(54);
 		EXPECT_NE(Find<Destructibles>(), nullptr);
 		EXPECT_EQ(SolidColumnTiles(), 0);
+		EXPECT_EQ(someBreakSound.GetChannel(), someBreakChannel) << "the break sound started again";
 		Step(10);
 		EXPECT_EQ(Find<Destructibles>(), nullptr);
 		EXPECT_EQ(SolidColumnTiles(), 0);
+		someBreakSound.Stop(true);
 	}
 
 	TEST_F(DestructibleTest, AHitBeforeItsFirstUpdateStillClearsItsTiles)

@@ -110,7 +110,7 @@ namespace
 		EXPECT_LE((W().myPosition - Norv::Vector2<float>{ 1000.0f, 200.0f }).Length(), 15.0f);
 	}
 
-	TEST_F(WaspTest, TwoHitsWithin02SecondsCountOnceAndItDiesOnce)
+	TEST_F(WaspTest, TwoHitsWithin02SecondsCountOnceTheFlashEndsWithTheHurtAndItDiesOnce)
 	{
 		std::vector<std::string> someRows{ "   W   ", "#######" };
 		Load(someRows, { { 'W', "FlyingEnemy" } });
@@ -120,11 +120,14 @@ namespace
 
 		testing::internal::CaptureStdout();
 		W().TakeDamage({ 1.0f, {}, "", nullptr });
+		EXPECT_GT(W().myAnimatedInstance.myColorAdjust.x, 1.0f); // flashes white
 		Step(6); // 0.1 s
 		W().TakeDamage({ 1.0f, {}, "", nullptr });
 		EXPECT_FLOAT_EQ(W().myHealth, 1.0f);
+		EXPECT_GT(W().myAnimatedInstance.myColorAdjust.x, 1.0f);
 		Step(12); // past 0.2 s of hurt
 		EXPECT_FALSE(W().myIsHurt);
+		EXPECT_FLOAT_EQ(W().myAnimatedInstance.myColorAdjust.x, 1.0f) << "still flashing after the hurt time";
 		W().TakeDamage({ 1.0f, {}, "", nullptr });
 		EXPECT_TRUE(W().myIsDead);
 		Step(15);

@@ -76,12 +76,14 @@ namespace
 			someRight = std::max(someRight, M().myPosition.x);
 			ASSERT_NEAR(M().myPosition.y, someTop, 1.0f) << "fell off at frame " << someFrame;
 		}
-		// The platform spans x 450 to 1050: it walks most of it, both ways.
+		// The platform spans x 450 to 1050: it walks most of it, both ways, and
+		// turns as far from its right end as from its left.
 		EXPECT_LT(someLeft, 600.0f);
 		EXPECT_GT(someRight, 900.0f);
+		EXPECT_NEAR(someLeft - 450.0f, 1050.0f - someRight, 10.0f) << "turned at " << someLeft << " and " << someRight;
 	}
 
-	TEST_F(MushroomTest, TheSwordKnocksItBackAndTwoStrikesKillIt)
+	TEST_F(MushroomTest, TheSwordKnocksItBackAndTwoStrikesAHurtTimeApartKillIt)
 	{
 		Load({ "                    ", "       P M          ", "####################" }, LEGEND);
 		Step(70);
@@ -91,7 +93,12 @@ namespace
 		EXPECT_FLOAT_EQ(M().myHealth, 1.0f);
 		EXPECT_TRUE(M().GetHitEffect().IsPlaying());
 		EXPECT_TRUE(P().IsAttackLanded());
-		Step(30);
+		// One hit per 0.3 s of hurt: a second one within it counts for nothing.
+		Step(16);
+		M().TakeDamage({ 1.0f, { 500.0f, 0.0f }, "", nullptr });
+		EXPECT_FLOAT_EQ(M().myHealth, 1.0f);
+		EXPECT_FALSE(M().myIsDead);
+		Step(14);
 		M().myPosition.x = P().myPosition.x + 200.0f;
 		Press(InputAction::Attack);
 		EXPECT_TRUE(M().myIsDead);
