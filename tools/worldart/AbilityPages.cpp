@@ -8,6 +8,7 @@
 #include "Lettering.h"
 #include "Scenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -41,6 +42,7 @@ namespace NorvArt
 		const NorvMedia::Rgba HEADING = NorvMedia::Hex(0x4A1E0E);
 		const NorvMedia::Rgba TITLE = NorvMedia::Hex(0xB02A22);
 		const NorvMedia::Rgba CAP_FACE = NorvMedia::Hex(0xFFF8E8);
+		const NorvMedia::Rgba CAP_SHADOW = NorvMedia::Hex(0x000000, 0.25f);
 		const NorvMedia::TextStyle TITLE_STYLE = { TITLE, INK, 3.0f, NorvMedia::Hex(0x000000, 0.25f), 3.0f };
 		const NorvMedia::TextStyle HEADING_STYLE = { HEADING, {}, 0.0f, NorvMedia::Hex(0x000000, 0.15f), 2.0f };
 		const NorvMedia::TextStyle TEXT_STYLE = { INK };
@@ -91,9 +93,9 @@ namespace NorvArt
 				{
 					if (i > 0)
 						somePieces.push_back({ "or", false, myFont.Measure("or", TEXT_TEXELS) });
-					const float someText = myFont.Measure(someNames[i], CAP_TEXT_TEXELS);
+					const float someTextWidth = myFont.Measure(someNames[i], CAP_TEXT_TEXELS);
 					const bool someIsRound = anIsPad && someNames[i].size() == 1;
-					somePieces.push_back({ someNames[i], true, someIsRound ? 2 * CAP_HALF_HEIGHT : std::max(2 * CAP_HALF_HEIGHT, someText + 2 * CAP_PADDING) });
+					somePieces.push_back({ someNames[i], true, someIsRound ? 2 * CAP_HALF_HEIGHT : std::max(2 * CAP_HALF_HEIGHT, someTextWidth + 2 * CAP_PADDING) });
 				}
 				float someWidth = CAP_GAP * static_cast<float>(somePieces.size() - 1);
 				for (const Piece& p : somePieces)
@@ -123,7 +125,7 @@ namespace NorvArt
 			void KeyCap(const std::string& aName, float cx, float cy, float aWidth)
 			{
 				const float someHalf = aWidth * 0.5f;
-				myCanvas.FillBox(cx + 2.0f, cy + 5.0f, someHalf, CAP_HALF_HEIGHT, 12.0f, NorvMedia::Hex(0x000000, 0.25f), 3.0f);
+				myCanvas.FillBox(cx + 2.0f, cy + 5.0f, someHalf, CAP_HALF_HEIGHT, 12.0f, CAP_SHADOW, 3.0f);
 				myCanvas.FillBox(cx, cy, someHalf, CAP_HALF_HEIGHT, 12.0f, INK);
 				myCanvas.FillBox(cx, cy - 2.0f, someHalf - 4.0f, CAP_HALF_HEIGHT - 6.0f, 9.0f, CAP_FACE);
 				myFont.Paint(myCanvas, aName, CAP_TEXT_TEXELS, cx, cy - 2.0f, TEXT_STYLE);
@@ -135,7 +137,7 @@ namespace NorvArt
 				const NorvMedia::Rgba someColour = aName == "A" ? NorvMedia::Hex(0x2F7A2A) : aName == "B" ? TITLE : aName == "X" ? NorvMedia::Hex(0x2A5A9A)
 					: aName == "Y" ? NorvMedia::Hex(0xC89A10) : Colours::DARK_BARK;
 				const float someRound = aName.size() == 1 ? CAP_HALF_HEIGHT : 16.0f;
-				myCanvas.FillBox(cx + 2.0f, cy + 5.0f, aWidth * 0.5f, CAP_HALF_HEIGHT, someRound, NorvMedia::Hex(0x000000, 0.25f), 3.0f);
+				myCanvas.FillBox(cx + 2.0f, cy + 5.0f, aWidth * 0.5f, CAP_HALF_HEIGHT, someRound, CAP_SHADOW, 3.0f);
 				myCanvas.FillBox(cx, cy, aWidth * 0.5f, CAP_HALF_HEIGHT, someRound, INK);
 				myCanvas.FillBox(cx, cy, aWidth * 0.5f - 4.0f, CAP_HALF_HEIGHT - 4.0f, someRound - 4.0f, someColour);
 				myFont.Paint(myCanvas, aName, aName.size() == 1 ? FACE_BUTTON_TEXELS : CAP_TEXT_TEXELS, cx, cy, PAD_LETTER_STYLE);
