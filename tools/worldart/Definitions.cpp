@@ -1,6 +1,7 @@
 // The object definitions (".nvo") of every entity, tile, prop and system object
 // the levels use. The category marker comes first; per-instance properties are
 // the ones a level may set on its own objects.
+#include "AbilityPages.h"
 #include "Characters.h"
 #include "StaticModels.h"
 
@@ -138,7 +139,8 @@ namespace NorvArt
 		for (const char* somePickup : { "WallJumpPickup", "DashPickup", "ClimbPickup", "DashSlashPickup" })
 			Write("entities/", somePickup, Static(somePickup, somePickup));
 		Write("entities/", "Checkpoint", Static("Checkpoint", "Checkpoint"));
-		Write("entities/", "BookShowcase", Static("bookShowcase", "BookShowcase"));
+		for (const AbilityPage& somePage : AbilityPages())
+			Write("entities/", somePage.Definition(), Static("bookShowcase", somePage.Definition()));
 		Write("entities/", "Butterfly", { Marker("entityId", "Butterfly"), Vector("scale", "Float3", { 1, 1, 1 }) }, false);
 		// The triggers keep the colliders their entities make.
 		Write("entities/", "BossTrigger", { Marker("entityId", "BossTrigger") }, false);

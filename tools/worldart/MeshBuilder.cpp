@@ -99,10 +99,18 @@ namespace NorvArt
 
 	void MeshBuilder::Polygon(const std::vector<Vec3>& aCorners)
 	{
-		Face someFace{ {}, mySwatch, myBone };
+		Face someFace{ {}, mySwatch, myBone, {} };
 		for (const Vec3& c : aCorners)
 			someFace.corners.push_back(Place(c));
 		myFaces.push_back(std::move(someFace));
+	}
+
+	void MeshBuilder::Polygon(const std::vector<Vec3>& aCorners, const std::vector<std::array<double, 2>>& aUvs)
+	{
+		if (aUvs.size() != aCorners.size())
+			throw std::invalid_argument("a textured polygon needs one UV per corner");
+		Polygon(aCorners);
+		myFaces.back().uvs = aUvs;
 	}
 
 	void MeshBuilder::Box(const Vec3& c, const Vec3& h)
@@ -198,10 +206,12 @@ namespace NorvArt
 			if (myIsOneSided && someNormal[2] < 0.0)
 				continue;
 			const Vec3 n = Apply(myFrame, someNormal);
-			const std::array<double, 2> uv = myPalette.Uv(f.swatch);
+			const std::array<double, 2> someSwatch = myPalette.Uv(f.swatch);
 			std::vector<std::int32_t> somePolygon;
-			for (const Vec3& someCorner : f.corners)
+			for (size_t i = 0; i < f.corners.size(); ++i)
 			{
+				const Vec3& someCorner = f.corners[i];
+				const std::array<double, 2>& uv = f.uvs.empty() ? someSwatch : f.uvs[i];
 				const Vec3 someTurned = Apply(myFrame, someCorner);
 				const Vec3 c{ someTurned[0] * myScale, someTurned[1] * myScale, someTurned[2] * myScale };
 				somePolygon.push_back(static_cast<std::int32_t>(someMesh.controlPoints.size() / 3));

@@ -57,6 +57,9 @@ namespace NorvArt
 
 		// A polygon with counter-clockwise corners seen from outside.
 		void Polygon(const std::vector<Vec3>& aCorners);
+		// A polygon that shows a picture rather than a swatch: aUvs, one per corner, say
+		// where in the model's texture each corner lies (u to the right, v up).
+		void Polygon(const std::vector<Vec3>& aCorners, const std::vector<std::array<double, 2>>& aUvs);
 		void Box(const Vec3& aCentre, const Vec3& aHalf);
 		// Along y from aBase, aSides around; radii at the bottom and the top (0: a point).
 		void Prism(const Vec3& aBase, double aHeight, double aBottomRadius, double aTopRadius, int aSides, double aTwistDegrees = 0.0);
@@ -92,6 +95,7 @@ namespace NorvArt
 		{
 			std::vector<Vec3> corners;
 			int swatch, bone;
+			std::vector<std::array<double, 2>> uvs; // empty: the swatch's centre
 		};
 		std::vector<Face> myFaces;
 	};

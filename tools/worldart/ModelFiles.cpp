@@ -11,6 +11,7 @@ namespace NorvArt
 	{
 		constexpr double PI = 3.14159265358979323846;
 		constexpr std::uint32_t PALETTE_MIPS = 4; // down to one texel per swatch
+		constexpr std::uint32_t MATERIAL_PIXELS = 8;
 
 		std::string Stem(const std::string& aRelative)
 		{
@@ -38,14 +39,21 @@ namespace NorvArt
 			return NorvTools::WriteBinaryFbx(aWriter.Build());
 		}
 
+		// A mesh node and its material, both named aName: the texture lookup finds "<aName>_C.dds" beside the file.
+		std::int64_t AddNamedMesh(NorvTools::FbxSceneWriter& aWriter, const std::string& aName, NorvTools::FbxMeshData aMesh)
+		{
+			const std::int64_t someNode = aWriter.AddNode(aName, "Mesh");
+			const std::int64_t someGeometry = aWriter.AddMesh(someNode, std::move(aMesh));
+			aWriter.ConnectMaterial(aWriter.AddMaterial(aName), someNode);
+			return someGeometry;
+		}
+
 		// The mesh node named after the file, with its material, and the palette beside the file.
 		std::int64_t AddMeshWithMaterial(NorvTools::FbxSceneWriter& aWriter, const std::filesystem::path& aRoot, const std::string& aRelative,
 			NorvTools::FbxMeshData aMesh, const Palette& aPalette)
 		{
 			const std::string someName = Stem(aRelative);
-			const std::int64_t someNode = aWriter.AddNode(someName, "Mesh");
-			const std::int64_t someGeometry = aWriter.AddMesh(someNode, std::move(aMesh));
-			aWriter.ConnectMaterial(aWriter.AddMaterial(someName), someNode);
+			const std::int64_t someGeometry = AddNamedMesh(aWriter, someName, std::move(aMesh));
 			WriteOutputFile(aRoot, Folder(aRelative) + someName + "_C.dds", WriteDds(aPalette.Paint(SeedOf(someName)), PALETTE_MIPS));
 			return someGeometry;
 		}
@@ -100,6 +108,20 @@ namespace NorvArt
 	{
 		NorvTools::FbxSceneWriter someWriter;
 		AddMeshWithMaterial(someWriter, aRoot, aRelative, aMesh.Finish(), aPalette);
+		WriteOutputFile(aRoot, aRelative, Encode(someWriter));
+	}
+
+	void WriteStaticModel(const std::filesystem::path& aRoot, const std::string& aRelative, const MeshBuilder& aMesh, const Palette& aPalette,
+		const MeshBuilder& aSheet, const Image& aPicture)
+	{
+		NorvTools::FbxSceneWriter someWriter;
+		AddMeshWithMaterial(someWriter, aRoot, aRelative, aMesh.Finish(), aPalette);
+		const std::string someSheet = Stem(aRelative) + "_Sheet";
+		AddNamedMesh(someWriter, someSheet, aSheet.Finish());
+		WriteOutputFile(aRoot, Folder(aRelative) + someSheet + "_C.dds", WriteDds(aPicture));
+		// Matte (no metal, fully rough, nothing occluded): a sheet turned toward the light
+		// takes no sheen that would pale what is painted on it.
+		WriteOutputFile(aRoot, Folder(aRelative) + someSheet + "_M.dds", WriteDds(Image(MATERIAL_PIXELS, MATERIAL_PIXELS, { 0.0f, 1.0f, 1.0f, 1.0f })));
 		WriteOutputFile(aRoot, aRelative, Encode(someWriter));
 	}
 

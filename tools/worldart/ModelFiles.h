@@ -37,6 +37,10 @@ namespace NorvArt
 
 	// aRelative is under the game data folder, ending in ".fbx".
 	void WriteStaticModel(const std::filesystem::path& aRoot, const std::string& aRelative, const MeshBuilder& aMesh, const Palette& aPalette);
+	// The same with a second mesh, aSheet, that shows aPicture: its material "<name>_Sheet"
+	// finds the picture, written as "<name>_Sheet_C.dds", beside the file.
+	void WriteStaticModel(const std::filesystem::path& aRoot, const std::string& aRelative, const MeshBuilder& aMesh, const Palette& aPalette,
+		const MeshBuilder& aSheet, const Image& aPicture);
 	void WriteSkinnedModel(const std::filesystem::path& aRoot, const std::string& aRelative, const Rig& aRig, const MeshBuilder& aMesh, const Palette& aPalette);
 	// The clip spans whole frames: aDuration is rounded up to the next frame.
 	void WriteClip(const std::filesystem::path& aRoot, const std::string& aRelative, const Rig& aRig, double aDuration, const Motion& aMotion);

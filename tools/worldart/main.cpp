@@ -1,4 +1,5 @@
-// Generates the data set: worldart <game data folder> <engine asset folder>.
+// Generates the data set: worldart <game data folder> <engine asset folder> <lettering font>.
+#include "AbilityPages.h"
 #include "WorldArt.h"
 
 #include <exception>
@@ -6,9 +7,9 @@
 
 int main(int argc, char** argv)
 {
-	if (argc != 3)
+	if (argc != 4)
 	{
-		std::cerr << "usage: worldart <game data folder> <engine asset folder>\n";
+		std::cerr << "usage: worldart <game data folder> <engine asset folder> <lettering font>\n";
 		return 2;
 	}
 	try
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 		NorvArt::WriteEngineTextures(someFolders);
 		NorvArt::WriteFlipbooks(someFolders);
 		NorvArt::WriteModels(someFolders);
+		NorvArt::WriteAbilityPages(someFolders, argv[3]);
 		NorvArt::WriteClips(someFolders);
 		NorvArt::WriteDefinitions(someFolders);
 	}

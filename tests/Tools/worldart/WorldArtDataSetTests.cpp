@@ -35,7 +35,7 @@ namespace
 
 	bool RunGenerator(const fs::path& aGame, const fs::path& aEngine)
 	{
-		const std::string someCommand = std::string("\"") + NORV_WORLDART_EXE + "\" \"" + aGame.string() + "\" \"" + aEngine.string() + "\"";
+		const std::string someCommand = std::string("\"") + NORV_WORLDART_EXE + "\" \"" + aGame.string() + "\" \"" + aEngine.string() + "\" \"" + NORV_DISPLAY_FONT + "\"";
 		return std::system(someCommand.c_str()) == 0;
 	}
 

@@ -1,8 +1,11 @@
 // The world's models drawn by the model drawer and read back: each is drawn
 // (not the placeholder's magenta, not one flat colour), the player stands
-// upright under its entity's turn, and a line-up of the cast can be saved as a
+// upright under its entity's turn, the ability pages show their lettering the
+// right way up, and a line-up of the cast can be saved as a
 // picture (NORV_WORLDART_SCREENSHOT names the PNG file).
 #include "WorldArtData.h"
+
+#include "worldart/AbilityPages.h"
 
 #include "Support/ImageEncoding.h"
 #include "Support/ModelScene.h"
@@ -26,8 +29,10 @@ namespace
 	// The player's entity turns its model by these Euler angles (degrees) when it faces right.
 	const Norv::Vector3<float> PLAYER_TURN{ 90.0f, 65.0f, -180.0f };
 	constexpr float FLOWER_SCALE = 28.0f;
-	// Half the width of the view of the ability page, in model units (the page is 660 wide).
-	constexpr float PAGE_VIEW_HALF_WIDTH = 360.0f;
+	// The view of an ability page: about as many pixels as model units, as in a 1280 x 720 window.
+	constexpr unsigned PAGE_WIDTH = 640;
+	constexpr unsigned PAGE_HEIGHT = 480;
+	constexpr float PAGE_VIEW_HALF_WIDTH = 360.0f; // model units (the book is 660 wide)
 
 	struct Piece
 	{
@@ -208,52 +213,78 @@ TEST_F(WorldArtDraw, ClipsPoseTheModelsThroughTheAnimationPlayer)
 	EXPECT_LT(someBud.maxX - someBud.minX, (someOpen.maxX - someOpen.minX) * 0.7) << "petals close into a bud";
 }
 
-TEST_F(WorldArtDraw, TheAbilityPageShowsItsWritingAndItsFlowerToTheInterfaceCamera)
+TEST_F(WorldArtDraw, EachAbilityPageShowsItsLetteringAndABookOfOneItsFlowerToTheInterfaceCamera)
 {
-	NorvTest::ModelScene someScene({ WIDTH, HEIGHT });
+	NorvTest::ModelScene someScene({ PAGE_WIDTH, PAGE_HEIGHT });
 	ASSERT_TRUE(someScene.SetUp().IsGraphicsReady());
 	UseDataSet(someScene);
 	NorvTest::FactoryScope someFactory;
-	someScene.BeginFrame({ 0, 0, 0 }, 1000.0f);
-	// As the play state shows the page: under the interface camera, orthographic and
-	// straight on from in front (-z), the page's model unturned at the camera's axis.
-	Norv::Camera someCamera;
-	const float someHalfHeight = PAGE_VIEW_HALF_WIDTH * HEIGHT / WIDTH;
-	someCamera.SetOrthographicProjection(-PAGE_VIEW_HALF_WIDTH, PAGE_VIEW_HALF_WIDTH, -someHalfHeight, someHalfHeight, StateStack::INTERFACE_NEAR_PLANE, StateStack::INTERFACE_FAR_PLANE);
-	someCamera.SetTransform(Norv::Matrix4x4::CreateTranslation({ 0.0f, 0.0f, StateStack::INTERFACE_CAMERA_Z }));
-	someScene.Stack().SetCamera(someCamera);
-	someScene.Stack().UpdateGpuStates(false);
-	Draw(someFactory, someScene, { "models/Interactables/Book/SM_BookPage.fbx", false }, { 0, 0, 0 });
-
-	const std::vector<std::uint8_t> someBytes = someScene.SetUp().ReadBackBuffer();
-	// Per page: its paper, and what stands out from it in colour (the flower: pink, the
-	// leaves: green) or in shade (the ink: a dark brown, not the cover's red).
-	struct Page
+	for (const NorvArt::AbilityPage& someBook : NorvArt::AbilityPages())
 	{
-		int paper = 0, pink = 0, green = 0, ink = 0;
-	};
-	std::array<Page, 2> somePages; // left, right
-	for (unsigned y = 0; y < HEIGHT; ++y)
-		for (unsigned x = 0; x < WIDTH; ++x)
+		SCOPED_TRACE(someBook.key);
+		someScene.BeginFrame({ 0, 0, 0 }, 1000.0f);
+		// As the play state shows the page: under the interface camera, orthographic and
+		// straight on from in front (-z), the page's model unturned at the camera's axis.
+		Norv::Camera someCamera;
+		const float someHalfHeight = PAGE_VIEW_HALF_WIDTH * PAGE_HEIGHT / PAGE_WIDTH;
+		someCamera.SetOrthographicProjection(-PAGE_VIEW_HALF_WIDTH, PAGE_VIEW_HALF_WIDTH, -someHalfHeight, someHalfHeight, StateStack::INTERFACE_NEAR_PLANE, StateStack::INTERFACE_FAR_PLANE);
+		someCamera.SetTransform(Norv::Matrix4x4::CreateTranslation({ 0.0f, 0.0f, StateStack::INTERFACE_CAMERA_Z }));
+		someScene.Stack().SetCamera(someCamera);
+		someScene.Stack().UpdateGpuStates(false);
+		Draw(someFactory, someScene, { someBook.Model().path, false }, { 0, 0, 0 });
+
+		const std::vector<std::uint8_t> someBytes = someScene.SetUp().ReadBackBuffer();
+		// Per page: its paper, and what stands out from it in colour (the flower: pink, the
+		// leaves: green, the titles: red) or in shade (the lettering: a dark brown, not the
+		// cover's red), and where the red lies: the titles head their pages.
+		struct Page
 		{
-			const auto p = someScene.SetUp().PixelAt(someBytes, x, y);
-			const int r = p[0], g = p[1], b = p[2];
-			Page& somePage = somePages[x < WIDTH / 2 ? 0 : 1];
-			if (r > 150 && g > r * 0.85 && b < g && b > g * 0.7)
-				++somePage.paper;
-			else if (r > g + 40 && b > g + 8)
-				++somePage.pink;
-			else if (g > r + 20 && g > b + 20)
-				++somePage.green;
-			else if (r > 20 && r < 140 && g > r * 0.65 && b < g)
-				++somePage.ink;
+			int paper = 0, pink = 0, green = 0, red = 0, ink = 0, redTop = PAGE_HEIGHT;
+		};
+		std::array<Page, 2> somePages; // left, right
+		for (unsigned y = 0; y < PAGE_HEIGHT; ++y)
+			for (unsigned x = 0; x < PAGE_WIDTH; ++x)
+			{
+				const auto p = someScene.SetUp().PixelAt(someBytes, x, y);
+				const int r = p[0], g = p[1], b = p[2];
+				Page& somePage = somePages[x < PAGE_WIDTH / 2 ? 0 : 1];
+				if (r > 150 && g > r * 0.85 && b < g && b > g * 0.7)
+					++somePage.paper;
+				else if (r > g + 40 && b > g + 8)
+					++somePage.pink;
+				else if (r > 170 && g < r * 0.62 && b < r * 0.62)
+				{
+					++somePage.red;
+					somePage.redTop = std::min(somePage.redTop, static_cast<int>(y));
+				}
+				else if (g > r + 20 && g > b + 20)
+					++somePage.green;
+				else if (r > 20 && r < 140 && g > r * 0.65 && b < g)
+					++somePage.ink;
+			}
+		const int somePageArea = static_cast<int>(PAGE_WIDTH * PAGE_HEIGHT / 2);
+		const bool someHasOne = someBook.abilities.size() == 1;
+		for (size_t i = 0; i < 2; ++i)
+		{
+			EXPECT_GT(somePages[i].paper, somePageArea / 3) << "the page's paper fills the view";
+			if (i == 1 || !someHasOne)
+			{
+				EXPECT_GT(somePages[i].ink, somePageArea / 50) << "how to use it, keys and buttons, on page " << i;
+			}
 		}
-	const int somePageArea = static_cast<int>(WIDTH * HEIGHT / 2);
-	for (const Page& somePage : somePages)
-		EXPECT_GT(somePage.paper, somePageArea / 3) << "the page's paper fills the view";
-	EXPECT_GT(somePages[0].pink, somePageArea / 40) << "the pressed flower on the left page";
-	EXPECT_GT(somePages[0].green, somePageArea / 400) << "its stem and leaves";
-	EXPECT_GT(somePages[1].ink, somePageArea / 60) << "the lines of writing on the right page";
+		EXPECT_EQ(somePages[0].pink > somePageArea / 40, someHasOne) << "the pressed flower on the left page of a book of one ability";
+		if (someHasOne)
+		{
+			EXPECT_GT(somePages[0].green, somePageArea / 400) << "its stem and leaves";
+		}
+		for (size_t i = 0; i < 2; ++i)
+			if (i == 0 || !someHasOne)
+			{
+				EXPECT_GT(somePages[i].red, somePageArea / 400) << "a title on page " << i;
+				// In the top quarter of the view, not upside down at the page's foot.
+				EXPECT_LT(somePages[i].redTop, static_cast<int>(PAGE_HEIGHT / 4)) << "the title heads page " << i;
+			}
+	}
 }
 
 TEST_F(WorldArtDraw, TheLineUpCanBeSavedAsAPicture)
