@@ -162,7 +162,7 @@ namespace Norv
 		{
 			// An empty path asks for no model; any other names a file that should be there.
 			if (!aPath.empty())
-				std::cerr << "The model \"" << aPath << "\" is in no asset folder\n";
+				std::cerr << "The model \"" << aPath << "\" " << Settings::WhyUnresolved(aPath) << '\n';
 			return {};
 		}
 		WatchModelFile(aPath, someResolved);
