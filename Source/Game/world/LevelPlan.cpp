@@ -2,9 +2,13 @@
 
 #include "world/PlacementLimits.h"
 #include "world/TileCollisionGrid.h"
+#include "world/entities/Door.h"
 #include "world/entities/Player.h"
 
+#include "loaders/JsonWords.h"
+
 #include "properties/AssetReferenceProperties.h"
+#include "scene/SceneSerialize.h"
 #include "settings/settings.h"
 #include "stringRegistry/StringRegistry.h"
 
@@ -85,7 +89,7 @@ namespace
 				if (Norv::Settings::ResolveAssetPath(somePath.View()).empty())
 				{
 					std::cerr << "Object definition \"" << anObject.definition->path << "\": property \"" << someProperty.name.c_str() << "\" names the model \""
-						<< somePath.c_str() << "\", which is in no asset folder: it is not drawn\n";
+						<< somePath.c_str() << "\", which " << Norv::Settings::WhyUnresolved(somePath.View()) << ": it is not drawn\n";
 				}
 			}
 		}
@@ -93,6 +97,21 @@ namespace
 	private:
 		std::set<std::pair<const Norv::ObjectDefinition*, const char*>> myChecked;
 	};
+
+	// A door whose scene would be read from outside the data folders: that scene is never loaded.
+	void CheckDoorTarget(const PlannedObject& anObject, const std::string& aScenePath)
+	{
+		static const Norv::StringId ourTargetScene = Name("targetScene");
+		for (const Norv::PropertyDefinition& someProperty : anObject.properties)
+		{
+			const Norv::StringId* someTarget = someProperty.value.TryGet<Norv::StringId>();
+			if (someTarget && someProperty.name == ourTargetScene && Norv::SceneSerialize::LeadsOutsideAssetFolders(Door::GetScenePath(*someTarget).c_str()))
+			{
+				std::cerr << "Scene \"" << aScenePath << "\": object " << Norv::impl::QuoteText(anObject.object->name) << ": \"targetScene\" names "
+						  << Norv::impl::QuoteText(someTarget->View()) << ", which " << Norv::Settings::LEADS_OUTSIDE << ": its scene is not loaded\n";
+			}
+		}
+	}
 
 	float GetColliderWidth(const PlannedObject& aPlayer)
 	{
@@ -152,6 +171,7 @@ LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::O
 		}
 		somePlanned.category = FindCategory(somePlanned.properties, somePlanned.entityType);
 		someModelPaths.Check(somePlanned);
+		CheckDoorTarget(somePlanned, aScenePath);
 		somePlan.objects.push_back(std::move(somePlanned));
 	}
 	ReportMissingDefinitions(someMissing, aScenePath);

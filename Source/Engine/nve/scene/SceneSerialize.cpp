@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,6 +26,29 @@ namespace Norv::SceneSerialize
 		constexpr std::size_t MATRIX_ELEMENTS = 16;
 
 		enum class SceneForm { A, B };
+
+		// The paths a scene name is read from, each matched ignoring case.
+		struct SceneFiles
+		{
+			fs::path myFull; // the ".nvs" name in the game assets folder
+			fs::path myFolderA;
+			fs::path myFileA;
+			fs::path myFolderB;
+		};
+
+		SceneFiles FindSceneFiles(const char* aScenePath)
+		{
+			const fs::path someFull = Settings::GetGameAssetsPath() / aScenePath;
+			const fs::path someFolderA = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_A_EXTENSION));
+			return { someFull, someFolderA, Platform::ResolveFilePath(someFolderA / FORM_A_FILE),
+				Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_B_EXTENSION)) };
+		}
+
+		bool LeadsOutside(const SceneFiles& aFiles)
+		{
+			return !Settings::IsInsideAssetFolders(aFiles.myFull) || !Settings::IsInsideAssetFolders(aFiles.myFolderA)
+				|| !Settings::IsInsideAssetFolders(aFiles.myFileA) || !Settings::IsInsideAssetFolders(aFiles.myFolderB);
+		}
 
 		// Where the objects of a scene come from, for the messages.
 		struct SceneFile
@@ -155,14 +179,28 @@ namespace Norv::SceneSerialize
 			return !someName.empty() && someName.front() != '.' && !aFileName.has_extension();
 		}
 
+		// Why an object file of form B is not read, or empty when it is; a folder is no object file.
+		std::string_view WhyNotRead(const fs::directory_entry& anEntry)
+		{
+			if (anEntry.is_directory())
+				return "is a folder";
+			if (!anEntry.is_regular_file())
+				return "is not a plain file";
+			return Settings::IsInsideAssetFolders(anEntry.path()) ? "" : Settings::LEADS_OUTSIDE;
+		}
+
 		// Object files in sorted name order: the directory's own order is the file system's.
 		bool LoadFormB(const char* aScenePath, const fs::path& aFolder, Scene& aScene)
 		{
 			std::vector<fs::path> someFiles;
 			for (const fs::directory_entry& someEntry : fs::directory_iterator(aFolder))
 			{
-				if (IsObjectFileName(someEntry.path().filename()) && someEntry.is_regular_file())
+				if (!IsObjectFileName(someEntry.path().filename()))
+					continue;
+				if (const std::string_view someWhy = WhyNotRead(someEntry); someWhy.empty())
 					someFiles.push_back(someEntry.path());
+				else if (!someEntry.is_directory())
+					std::cerr << "Scene \"" << aScenePath << "\": \"" << someEntry.path().string() << "\" " << someWhy << " and is skipped\n";
 			}
 			std::sort(someFiles.begin(), someFiles.end());
 
@@ -188,26 +226,29 @@ namespace Norv::SceneSerialize
 
 	bool LoadScene(const char* aScenePath, Scene& aScene)
 	{
-		const fs::path someFull = Settings::GetGameAssetsPath() / aScenePath;
+		const SceneFiles someFiles = FindSceneFiles(aScenePath);
 		aScene.SetPath(aScenePath);
-		aScene.SetName(someFull.stem().string().c_str());
+		aScene.SetName(someFiles.myFull.stem().string().c_str());
 		aScene.Clear();
 		try
 		{
-			const fs::path someFolderA = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_A_EXTENSION));
-			const fs::path someFileA = Platform::ResolveFilePath(someFolderA / FORM_A_FILE);
-			if (fs::is_directory(someFolderA) && fs::exists(someFileA))
-				return impl::ReadJsonFile(someFileA, [&](const nlohmann::json& aDocument) { return LoadFormA({ aScenePath, someFileA }, aDocument, aScene); });
-
-			const fs::path someFolderB = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_B_EXTENSION));
-			if (!fs::exists(someFolderB))
+			if (LeadsOutside(someFiles))
 				return true;
-			return LoadFormB(aScenePath, someFolderB, aScene);
+			if (fs::is_directory(someFiles.myFolderA) && fs::exists(someFiles.myFileA))
+				return impl::ReadJsonFile(someFiles.myFileA, [&](const nlohmann::json& aDocument) { return LoadFormA({ aScenePath, someFiles.myFileA }, aDocument, aScene); });
+			if (!fs::exists(someFiles.myFolderB))
+				return true;
+			return LoadFormB(aScenePath, someFiles.myFolderB, aScene);
 		}
 		catch (const fs::filesystem_error& aError)
 		{
 			std::cerr << "Could not load the scene \"" << aScenePath << "\": \"" << aError.path1().string() << "\" cannot be read (" << aError.code().message() << ")\n";
 			return false;
 		}
+	}
+
+	bool LeadsOutsideAssetFolders(const char* aScenePath)
+	{
+		return LeadsOutside(FindSceneFiles(aScenePath));
 	}
 }
