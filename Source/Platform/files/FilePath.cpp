@@ -113,6 +113,20 @@ namespace Platform
 		return IsPlain(ResolveFilePath(aPath));
 	}
 
+	bool IsWithin(const fs::path& aPath, const fs::path& aFolder)
+	{
+		auto someInner = aPath.begin();
+		for (const fs::path& somePart : aFolder)
+		{
+			if (somePart.empty()) // a trailing separator
+				continue;
+			if (someInner == aPath.end() || *someInner != somePart)
+				return false;
+			++someInner;
+		}
+		return true;
+	}
+
 	std::ifstream OpenInputFile(const fs::path& aPath, std::ios::openmode aMode)
 	{
 		const fs::path someResolved = ResolveFilePath(aPath);

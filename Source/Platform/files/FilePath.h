@@ -25,6 +25,10 @@ namespace Platform
 	// True when the name means a plain file, links followed: the only kind opened.
 	bool IsPlainFile(const std::filesystem::path& aPath);
 
+	// True when aPath is aFolder or lies in it, part by part as both are written
+	// (give them with links followed to compare where they really are).
+	bool IsWithin(const std::filesystem::path& aPath, const std::filesystem::path& aFolder);
+
 	// A stream on the file; one that failed, without opening anything, when the name
 	// means no plain file.
 	std::ifstream OpenInputFile(const std::filesystem::path& aPath, std::ios::openmode aMode = std::ios::in);

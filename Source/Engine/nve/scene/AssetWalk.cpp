@@ -1,5 +1,7 @@
 #include "scene/AssetWalk.h"
 
+#include "files/FilePath.h"
+
 #include <iostream>
 #include <system_error>
 
@@ -9,13 +11,6 @@ namespace Norv
 {
 	namespace
 	{
-		// aPath lies in aFolder, both canonical.
-		bool IsWithin(const fs::path& aPath, const fs::path& aFolder)
-		{
-			const fs::path someRelative = aPath.lexically_relative(aFolder);
-			return !someRelative.empty() && *someRelative.begin() != "..";
-		}
-
 		struct Walk
 		{
 			std::string_view myExtension;
@@ -40,7 +35,7 @@ namespace Norv
 				if (anEntry.is_symlink(anError))
 				{
 					const fs::path someTarget = fs::canonical(anEntry.path(), anError);
-					if (!anError && !IsWithin(someTarget, myRealRoot))
+					if (!anError && !Platform::IsWithin(someTarget, myRealRoot))
 					{
 						Skip(anEntry.path(), "leads outside the folder searched");
 						return;

@@ -23,28 +23,13 @@ namespace Norv::Settings
 			return someError ? someAbsolute.lexically_normal() : someReal;
 		}
 
-		// aPath lies in aFolder or is aFolder, both real paths.
-		bool IsWithin(const fs::path& aPath, const fs::path& aFolder)
-		{
-			auto someInner = aPath.begin();
-			for (const fs::path& somePart : aFolder)
-			{
-				if (somePart.empty()) // a trailing separator
-					continue;
-				if (someInner == aPath.end() || *someInner != somePart)
-					return false;
-				++someInner;
-			}
-			return true;
-		}
-
 		// Inside an asset folder, or in the executable's own folder, where the names the
 		// game spells from its working directory start ("../Source/Game/data/UI/..."
 		// lands in the game folder, or beside "data/" where no game folder holds it).
 		bool IsWhereAssetsMayBe(const fs::path& aPath)
 		{
 			const fs::path& someExecutableFolder = impl::GetAssetFolders().myExecutableFolder;
-			return IsInsideAssetFolders(aPath) || (!someExecutableFolder.empty() && IsWithin(RealPath(Platform::ResolveFilePath(aPath)), RealPath(someExecutableFolder)));
+			return IsInsideAssetFolders(aPath) || (!someExecutableFolder.empty() && Platform::IsWithin(RealPath(Platform::ResolveFilePath(aPath)), RealPath(someExecutableFolder)));
 		}
 
 		// Where ResolveAssetPath looks for aRelative, in its order, each matched ignoring case.
@@ -98,7 +83,7 @@ namespace Norv::Settings
 		const impl::AssetFolders& someFolders = impl::GetAssetFolders();
 		const fs::path someReal = RealPath(Platform::ResolveFilePath(aPath));
 		for (const fs::path& someFolder : { someFolders.myExecutableFolder / "data", someFolders.myGameAssets, someFolders.myEngineAssets, someFolders.myCookedAssets })
-			if (!someFolder.empty() && IsWithin(someReal, RealPath(someFolder)))
+			if (!someFolder.empty() && Platform::IsWithin(someReal, RealPath(someFolder)))
 				return true;
 		return false;
 	}
