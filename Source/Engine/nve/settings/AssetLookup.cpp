@@ -23,9 +23,8 @@ namespace Norv::Settings
 			return someError ? someAbsolute.lexically_normal() : someReal;
 		}
 
-		// Inside an asset folder, or in the executable's own folder, where the names the
-		// game spells from its working directory start ("../Source/Game/data/UI/..."
-		// lands in the game folder, or beside "data/" where no game folder holds it).
+		// Inside an asset folder, or the executable's own folder: the game's working
+		// directory, from which it spells some names ("../Source/Game/data/UI/...").
 		bool IsWhereAssetsMayBe(const fs::path& aPath)
 		{
 			const fs::path& someExecutableFolder = impl::GetAssetFolders().myExecutableFolder;
