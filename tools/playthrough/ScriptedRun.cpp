@@ -67,13 +67,16 @@ namespace Playthrough
 
 		// The game runs from its executable's folder and names some files from
 		// there ("../Source/Game/data/..."): the run's root holds that folder, "Bin",
-		// beside a link to the tree's "Source".
+		// beside "Source/Game/data", a link to the run's game asset folder (the only
+		// place the game reads such names from).
 		bool WriteRunFolder(const fs::path& aRoot, const RunOptions& anOptions)
 		{
 			std::error_code someError;
 			fs::create_directories(aRoot / "Bin" / "settings", someError);
 			if (!someError)
-				fs::create_directory_symlink(fs::path(NORV_SOURCE_DIR) / "Source", aRoot / "Source", someError);
+				fs::create_directories(aRoot / "Source" / "Game", someError);
+			if (!someError)
+				fs::create_directory_symlink(GameAssets(anOptions), aRoot / "Source" / "Game" / "data", someError);
 			if (someError)
 			{
 				std::fprintf(stderr, "The run folder %s cannot be made: %s\n", aRoot.string().c_str(), someError.message().c_str());

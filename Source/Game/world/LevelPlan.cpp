@@ -3,10 +3,12 @@
 #include "world/PlacementLimits.h"
 #include "world/PlannedGround.h"
 #include "world/TileCollisionGrid.h"
+#include "world/entities/Door.h"
 #include "world/entities/Player.h"
 
 #include "loaders/JsonWords.h"
 #include "properties/AssetReferenceProperties.h"
+#include "scene/SceneSerialize.h"
 #include "settings/settings.h"
 #include "stringRegistry/StringRegistry.h"
 
@@ -129,7 +131,7 @@ namespace
 				else
 					std::cerr << "Object definition \"" << anObject.definition->path << '"';
 				std::cerr << ": property " << QuoteText(someProperty.name.View()) << " names the model \"" << somePath.c_str()
-						  << "\", which is in no asset folder: it is not drawn\n";
+						  << "\", which " << Norv::Settings::WhyUnresolved(somePath.View()) << ": it is not drawn\n";
 			}
 		}
 
@@ -137,6 +139,21 @@ namespace
 		std::string myScenePath;
 		std::set<std::pair<const void*, const char*>> myChecked;
 	};
+
+	// A door whose scene would be read from outside the data folders: that scene is never loaded.
+	void CheckDoorTarget(const PlannedObject& anObject, const std::string& aScenePath)
+	{
+		static const Norv::StringId ourTargetScene = Name("targetScene");
+		for (const Norv::PropertyDefinition& someProperty : anObject.properties)
+		{
+			const Norv::StringId* someTarget = someProperty.value.TryGet<Norv::StringId>();
+			if (someTarget && someProperty.name == ourTargetScene && Norv::SceneSerialize::LeadsOutsideAssetFolders(Door::GetScenePath(*someTarget).c_str()))
+			{
+				std::cerr << "Scene " << QuoteText(aScenePath) << ": object " << QuoteText(anObject.object->name) << ": \"targetScene\" names "
+						  << QuoteText(someTarget->View()) << ", which " << Norv::Settings::LEADS_OUTSIDE << ": its scene is not loaded\n";
+			}
+		}
+	}
 
 	// Some solid tile lies in the columns a box of aWidth at aStart spans, reaching
 	// below its centre and above the line where a fall brings the player back.
@@ -185,6 +202,7 @@ LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::O
 			continue;
 		}
 		someModelPaths.Check(somePlanned);
+		CheckDoorTarget(somePlanned, aScenePath);
 		somePlan.objects.push_back(std::move(somePlanned));
 	}
 	ReportSkipped(someSkipped, aScenePath);

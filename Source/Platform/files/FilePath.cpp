@@ -7,12 +7,18 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace Platform
 {
 	namespace
 	{
+		constexpr std::size_t READ_CHUNK_BYTES = 65536;
+
 		bool EqualsIgnoringCase(const std::string& aLeft, const std::string& aRight)
 		{
 			return std::equal(aLeft.begin(), aLeft.end(), aRight.begin(), aRight.end(), [](char a, char b) {
@@ -37,6 +43,23 @@ namespace Platform
 				someNormal = someNormal.parent_path();
 			return someNormal;
 		}
+
+		bool IsPlain(const fs::path& aResolved)
+		{
+			std::error_code someError;
+			return fs::is_regular_file(aResolved, someError);
+		}
+
+		// Closes the descriptor it holds when it goes.
+		struct Descriptor
+		{
+			int myFile;
+			~Descriptor()
+			{
+				if (myFile >= 0)
+					::close(myFile);
+			}
+		};
 
 		// Finds the entry of aFolder whose name equals aName ignoring case.
 		std::optional<fs::path> FindIgnoringCase(const fs::path& aFolder, const std::string& aName)
@@ -85,24 +108,59 @@ namespace Platform
 		return Exists(ResolveFilePath(aPath));
 	}
 
+	bool IsPlainFile(const fs::path& aPath)
+	{
+		return IsPlain(ResolveFilePath(aPath));
+	}
+
+	bool IsWithin(const fs::path& aPath, const fs::path& aFolder)
+	{
+		auto someInner = aPath.begin();
+		for (const fs::path& somePart : aFolder)
+		{
+			if (somePart.empty()) // a trailing separator
+				continue;
+			if (someInner == aPath.end() || *someInner != somePart)
+				return false;
+			++someInner;
+		}
+		return true;
+	}
+
 	std::ifstream OpenInputFile(const fs::path& aPath, std::ios::openmode aMode)
 	{
-		return std::ifstream(ResolveFilePath(aPath), aMode);
+		const fs::path someResolved = ResolveFilePath(aPath);
+		if (IsPlain(someResolved))
+			return std::ifstream(someResolved, aMode);
+		std::ifstream someRefused;
+		someRefused.setstate(std::ios::failbit);
+		return someRefused;
 	}
 
 	std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& aPath)
 	{
 		const fs::path someResolved = ResolveFilePath(aPath);
-		std::error_code someError;
-		if (fs::is_directory(someResolved, someError))
+		if (!IsPlain(someResolved))
 			return std::nullopt;
-		std::ifstream someFile(someResolved, std::ios::binary);
-		if (!someFile)
+		// Opened without waiting and looked at again: a file swapped for a pipe since
+		// the look above still neither blocks nor is read.
+		const Descriptor someFile{ ::open(someResolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
+		struct stat someStatus{};
+		if (someFile.myFile < 0 || ::fstat(someFile.myFile, &someStatus) != 0 || !S_ISREG(someStatus.st_mode))
 			return std::nullopt;
-		std::vector<std::uint8_t> someBytes((std::istreambuf_iterator<char>(someFile)), std::istreambuf_iterator<char>());
-		if (someFile.bad())
-			return std::nullopt;
-		return someBytes;
+		std::vector<std::uint8_t> someBytes;
+		someBytes.reserve(static_cast<std::size_t>(std::max<off_t>(someStatus.st_size, 0)));
+		std::uint8_t someChunk[READ_CHUNK_BYTES];
+		for (;;)
+		{
+			const ssize_t someRead = ::read(someFile.myFile, someChunk, sizeof(someChunk));
+			if (someRead == 0)
+				return someBytes;
+			if (someRead < 0 && errno != EINTR)
+				return std::nullopt;
+			if (someRead > 0)
+				someBytes.insert(someBytes.end(), someChunk, someChunk + someRead);
+		}
 	}
 
 	std::string WhyUnreadable(const fs::path& aPath)

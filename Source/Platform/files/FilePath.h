@@ -2,7 +2,9 @@
 // Stand-in for Windows file-name rules on a case-sensitive file system.
 // Keeps: '\' as a separator, lexical "." and ".." resolution, and
 // case-insensitive names (each component is matched ignoring ASCII case when the
-// exact path is missing). Every file the program opens goes through here.
+// exact path is missing). Every file the program opens goes through here, and only
+// a plain file is opened: a named pipe, a socket or a device could block the open
+// or the read for good.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +22,19 @@ namespace Platform
 
 	bool FileExists(const std::filesystem::path& aPath);
 
+	// True when the name means a plain file, links followed: the only kind opened.
+	bool IsPlainFile(const std::filesystem::path& aPath);
+
+	// True when aPath is aFolder or lies in it, part by part as both are written
+	// (give them with links followed to compare where they really are).
+	bool IsWithin(const std::filesystem::path& aPath, const std::filesystem::path& aFolder);
+
+	// A stream on the file; one that failed, without opening anything, when the name
+	// means no plain file.
 	std::ifstream OpenInputFile(const std::filesystem::path& aPath, std::ios::openmode aMode = std::ios::in);
 
-	// The whole file's bytes, or nothing when it cannot be opened or read.
+	// The whole file's bytes, or nothing when it is no plain file or cannot be
+	// opened or read.
 	std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& aPath);
 
 	// Why the file aPath means could not be read, in words for a message: "it does

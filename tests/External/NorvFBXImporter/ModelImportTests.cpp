@@ -3,6 +3,7 @@
 #include "ImporterInternal.h"
 #include "ImporterTestSupport.h"
 #include "Support/Fixtures.h"
+#include "Support/NamedPipe.h"
 
 #include <cstring>
 #include <fstream>
@@ -44,6 +45,18 @@ TEST_F(ImporterTest, MissingFileAndMissingSetUpReturnFalseWithTheirMessages)
 	EXPECT_EQ(NorvFbx::impl::Manager(), someManager) << "a second call keeps the first manager";
 	EXPECT_EQ(NorvFbx::impl::IOSettings(), someSettings);
 	EXPECT_TRUE(NorvFbx::LoadModel(someFile, &someModel, false, true));
+}
+
+TEST_F(ImporterTest, APipeInPlaceOfTheFileIsRefusedWithoutBeingOpened)
+{
+	const NorvTest::NamedPipe somePipe(myFolder.Path() / "piped.fbx");
+	ASSERT_TRUE(somePipe.IsMade());
+	const std::string somePiped = somePipe.Path().string();
+	ASSERT_TRUE(NorvTest::EndsInTime([somePiped] {
+		NorvFbx::ModelRecord somePipedModel;
+		EXPECT_FALSE(NorvFbx::LoadModel(somePiped, &somePipedModel, false, true));
+	}));
+	EXPECT_EQ(NorvFbx::GetLastError(), "Failed to initialize the FBX Importer! Error was: Cannot read " + somePiped + ": it is not a plain file.");
 }
 
 TEST_F(ImporterTest, AFileThatCannotBeOpenedSaysWhyNotThatItIsMissing)

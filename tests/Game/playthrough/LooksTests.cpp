@@ -195,24 +195,15 @@ namespace
 			ASSERT_TRUE(someFile) << TEST_LEVEL;
 			const std::string someSource{ std::istreambuf_iterator<char>(someFile), std::istreambuf_iterator<char>() };
 			fs::create_directories(myFolder.Path() / "game");
-			// The definitions are found by a walk that does not follow links: copied.
+			// The game reads nothing through a link out of its folder: the data set's
+			// files are linked in hard, each, which costs no copy.
 			for (const auto& someEntry : fs::directory_iterator(GAME_DATA))
-				if (someEntry.path().filename() == "definitions")
-					fs::copy(someEntry.path(), myFolder.Path() / "game" / "definitions", fs::copy_options::recursive);
-				else if (someEntry.is_directory() && someEntry.path().filename() != "scenes")
-					fs::create_directory_symlink(someEntry.path(), myFolder.Path() / "game" / someEntry.path().filename());
+				if (someEntry.is_directory() && someEntry.path().filename() != "scenes")
+					fs::copy(someEntry.path(), myFolder.Path() / "game" / someEntry.path().filename(), fs::copy_options::recursive | fs::copy_options::create_hard_links);
 			myFolder.Write("levels/TestLevel.txt", someSource);
 			myFolder.Write(std::string("levels/") + BARE_LEVEL + ".txt", BareLevel(someSource));
 			ASSERT_TRUE(NorvScenes::MakeScenes(myFolder.Path() / "levels", myFolder.Path() / "game"));
 		}
-		void TearDown() override
-		{
-			// The links only, never what they point at.
-			for (const auto& someEntry : fs::directory_iterator(myFolder.Path() / "game"))
-				if (someEntry.is_symlink())
-					fs::remove(someEntry.path());
-		}
-
 		Playthrough::RunOptions Options() const
 		{
 			Playthrough::RunOptions someOptions;

@@ -12,7 +12,15 @@ TEST(GameSettings, DamagedSettingsStopTheGameWithOneLineOnTheFile)
 	NorvTest::ExecutableFolder someFolder;
 	NorvTest::AssertRecorder someAsserts;
 	const std::string someFile = (someFolder.Path() / "settings/Game.json").string();
-	for (const char* someJson : { static_cast<const char*>(nullptr), "{\"window_settings\": ", R"({"window_settings": {"title": "T"}, "assets_path": {"engine": "e", "game": "g", "cooked": "c"}})" })
+	someFolder.Write("engine/Textures/T_Default_c.dds", "dds");
+	someFolder.Write("game/scenes/Tutorial.leveldata_new/leveldata.json", "[]");
+	someFolder.Write("notdata/levels/Level.nvs", "");
+	for (const char* someJson : { static_cast<const char*>(nullptr), "{\"window_settings\": ",
+			 R"({"window_settings": {"title": "T"}, "assets_path": {"engine": "e", "game": "g", "cooked": "c"}})",
+			 // A folder that is there but holds none of the game's data: it is never searched.
+			 R"({"window_settings": {"title": "T"}, "assets_path": {"engine": "engine", "game": "/"}})",
+			 R"({"window_settings": {"title": "T"}, "assets_path": {"engine": "engine", "game": "notdata"}})",
+			 R"({"window_settings": {"title": "T"}, "assets_path": {"engine": "game", "game": "game"}})" })
 	{
 		if (someJson)
 			someFolder.WriteSettings(someJson);
@@ -23,6 +31,11 @@ TEST(GameSettings, DamagedSettingsStopTheGameWithOneLineOnTheFile)
 		EXPECT_NE(someError.find(someFile), std::string::npos) << someError;
 		EXPECT_NE(someError.find("the game cannot start"), std::string::npos) << someError;
 	}
+	// The game's scene, an engine texture and no "cooked" (shaders then come from the working directory).
+	someFolder.WriteSettings(R"({"window_settings": {"title": "T"}, "assets_path": {"engine": "engine", "game": "game"}})");
+	testing::internal::CaptureStderr();
+	EXPECT_TRUE(GameSettings::Load());
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 	EXPECT_EQ(someAsserts.Count(), 0u);
 }
 

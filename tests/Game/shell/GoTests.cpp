@@ -48,8 +48,8 @@ namespace
 	TEST_F(GoTest, RunsUntilTheWindowIsAskedToCloseThenShutsDown)
 	{
 		myFolder.WriteSettings(SETTINGS);
-		std::filesystem::create_directories(myFolder.Path() / "engine");
-		std::filesystem::create_directories(myFolder.Path() / "game");
+		myFolder.Write("engine/Textures/T_Default_c.dds", "");
+		std::filesystem::create_directories(myFolder.Path() / "game/scenes");
 		// A damaged icon is said; a missing cursor is not.
 		const NorvTest::WorkingFolder someWorking;
 		const std::filesystem::path someIcon = someWorking.Folder().Write("Source/Game/data/UI/game.ico", "not an icon");

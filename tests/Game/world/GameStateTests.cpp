@@ -417,6 +417,38 @@ TEST_F(PlayStateLevels, AStartOnAGateOrACrateOverAGapPlays)
 	EXPECT_EQ(myWorld.myState.myScenePath, "scenes/OnCrate.nvs");
 }
 
+// A door whose target leads out of the data folders: the playable scene placed there
+// is never loaded, the player stays, and loading the level names the scene, the door
+// and its key.
+TEST_F(PlayStateLevels, ADoorLeadingOutsideTheDataFoldersLoadsNothingFromThere)
+{
+	WriteLevel("../x/Evil.nvs", { "P     ", "######" }); // where "scenes/../../x/Evil" leads
+	NorvTest::WriteDefinition(myWorld.Folder(), "TargetDoor", nlohmann::json::array({ { { "name", "entityId" }, { "type", "StringId" }, { "value", "Door" } },
+		{ { "name", "targetScene" }, { "type", "StringId" }, { "value", "Hub" } } }));
+	const nlohmann::json someTarget = nlohmann::json::array({ { { "name", "targetScene" }, { "type", "StringId" }, { "value", "../../x/Evil" } } });
+	WriteLevel("scenes/Home.nvs", { "  P   ", "######" }, nlohmann::json::array({ NorvTest::SceneObject("Door \"out\"", "TargetDoor", { 200, 100, 0 }, someTarget) }));
+	testing::internal::CaptureStderr();
+	myWorld.Load("scenes/Home.nvs");
+	const std::string someLoadErrors = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(CountLines(someLoadErrors, "targetScene"), 1) << someLoadErrors;
+	EXPECT_NE(someLoadErrors.find("Scene \"scenes/Home.nvs\": object \"Door \\\"out\\\"\": \"targetScene\" names \"../../x/Evil\", which leads outside the data folders: its scene is not loaded\n"),
+		std::string::npos) << someLoadErrors;
+	myWorld.Step(30);
+	const Player* somePlayer = myWorld.myState.GetFrameContext().player;
+	ASSERT_NE(somePlayer, nullptr);
+	const Norv::Vector2<float> somePlace = somePlayer->myPosition;
+
+	// Up in the door for a while, as a player would: as for a missing scene.
+	testing::internal::CaptureStderr();
+	myWorld.Step(30, { { InputAction::Up } });
+	const std::string someErrors = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(someErrors, "The scene \"scenes/../../x/Evil.nvs\" cannot be played (it has no objects): back to \"scenes/Home.nvs\"\n");
+	EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
+	EXPECT_EQ(myWorld.myState.myScenePath, "scenes/Home.nvs");
+	ASSERT_EQ(myWorld.myState.GetFrameContext().player, somePlayer);
+	EXPECT_NEAR(somePlayer->myPosition.x, somePlace.x, 0.01f);
+}
+
 TEST_F(PlayStateLevels, AnUnplayableFirstLevelGoesBackToTheMainMenu)
 {
 	WriteLevel("scenes/NoPlayer.nvs", { "   E  ", " D  ED", "######" });

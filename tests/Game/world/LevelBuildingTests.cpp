@@ -160,10 +160,16 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 	WriteDefinition(Folder(), "Hero", json::array({ Property("entityId", "StringId", "Player"), Model("models/Gone/SK_Hero.fbx") }));
 	WriteDefinition(Folder(), "Rock", json::array({ Property("tileId", "Int", 1), Model("models/Gone/SM_Rock.fbx") }));
 	WriteDefinition(Folder(), "Bare", json::array({ Property("tileId", "Int", 1), Model("") }));
+	// A model that is there, but beside the executable's folder: outside the data folders.
+	const NorvTest::TempFolder someOutside;
+	someOutside.Write("SM_Evil.fbx", "any bytes: never read");
+	const std::string someEvil = "../../" + someOutside.Path().filename().string() + "/SM_Evil.fbx";
+	WriteDefinition(Folder(), "Evil", json::array({ Property("tileId", "Int", 1), Model(someEvil.c_str()) }));
 	Load(json::array({ SceneObject("door 1", "Gateway", { 0, 0, 0 }), SceneObject("door 2", "Gateway", { 300, 0, 0 }),
 		SceneObject("door 3", "Gateway", { 600, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })),
 		SceneObject("door\n4", "Gateway", { 900, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })), SceneObject("hero", "Hero", { 0, 200, 0 }),
-		SceneObject("rock", "Rock", { 0, -100, 0 }), SceneObject("rock", "Rock", { 100, -100, 0 }), SceneObject("bare", "Bare", { 200, -100, 0 }) }));
+		SceneObject("rock", "Rock", { 0, -100, 0 }), SceneObject("rock", "Rock", { 100, -100, 0 }), SceneObject("bare", "Bare", { 200, -100, 0 }),
+		SceneObject("evil", "Evil", { 300, -100, 0 }) }));
 	const std::string someMissing = "\", which is in no asset folder: it is not drawn\n";
 	const auto Line = [&](const char* aDefinition, const char* aPath) {
 		return std::string("Object definition \"definitions/") + aDefinition + ".nvo\": property \"Model\" names the model \"" + aPath + someMissing;
@@ -171,6 +177,9 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 	const auto SceneLine = [&](const char* anObject) {
 		return std::string("Scene \"scenes/Test.nvs\": object \"") + anObject + "\": property \"Model\" names the model \"models/Gone/SM_Door_Old.fbx" + someMissing;
 	};
+	EXPECT_THAT(myErrors, HasSubstr("Object definition \"definitions/Evil.nvo\": property \"Model\" names the model \"" + someEvil
+		+ "\", which leads outside the data folders: it is not drawn\n"));
+	EXPECT_EQ(CountLines("SM_Evil.fbx"), 1) << myErrors;
 	EXPECT_THAT(myErrors, HasSubstr(Line("Gateway", "models/Gone/SM_Door.fbx")));
 	EXPECT_THAT(myErrors, HasSubstr(SceneLine("door 3")));
 	EXPECT_THAT(myErrors, HasSubstr(SceneLine("door\\n4")));
@@ -178,7 +187,7 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 	EXPECT_THAT(myErrors, HasSubstr(Line("Rock", "models/Gone/SM_Rock.fbx")));
 	EXPECT_EQ(CountLines("models/Gone/"), 5) << myErrors;
 	EXPECT_EQ(myWorld.myState.GetEntities().size(), 5u);
-	EXPECT_EQ(myWorld.myState.GetTiles().size(), 3u);
+	EXPECT_EQ(myWorld.myState.GetTiles().size(), 4u);
 }
 
 TEST_F(LevelBuilding, ObjectsAreBuiltInFileOrderWhateverWasLoadedBefore)

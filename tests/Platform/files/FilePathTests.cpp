@@ -1,3 +1,4 @@
+#include "Support/NamedPipe.h"
 #include "Support/TempFolder.h"
 #include "files/FilePath.h"
 
@@ -49,4 +50,31 @@ TEST(FilePath, FolderIsNotReadAsAFile)
 	const auto someEmpty = Platform::ReadWholeFile(someFolder.Write("empty.bin", ""));
 	ASSERT_TRUE(someEmpty.has_value());
 	EXPECT_TRUE(someEmpty->empty());
+}
+
+// A pipe with no writer would block an open for good, a device may never end: no
+// way of reading opens either, and each says why at once.
+TEST(FilePath, APipeOrADeviceIsRefusedWithoutBeingOpened)
+{
+	NorvTest::TempFolder someFolder;
+	const NorvTest::NamedPipe somePipe(someFolder.Path() / "Scenes/Hub.json");
+	ASSERT_TRUE(somePipe.IsMade());
+	for (const std::filesystem::path& someFile : { somePipe.Path(), someFolder.Path() / "scenes\\hub.JSON", std::filesystem::path("/dev/null") })
+	{
+		SCOPED_TRACE(someFile.string());
+		EXPECT_FALSE(Platform::IsPlainFile(someFile));
+		EXPECT_TRUE(NorvTest::EndsInTime([someFile] {
+			EXPECT_FALSE(Platform::ReadWholeFile(someFile).has_value());
+			EXPECT_FALSE(Platform::OpenInputFile(someFile, std::ios::binary).is_open());
+			EXPECT_FALSE(Platform::OpenInputFile(someFile));
+			EXPECT_EQ(Platform::WhyUnreadable(someFile), "it is not a plain file");
+		}));
+	}
+	EXPECT_FALSE(Platform::IsPlainFile(someFolder.Path()));
+	EXPECT_FALSE(Platform::IsPlainFile(someFolder.Path() / "missing"));
+	const std::filesystem::path someLink = someFolder.Path() / "link.txt";
+	std::filesystem::create_symlink(someFolder.Write("plain.txt", "x"), someLink);
+	EXPECT_TRUE(Platform::IsPlainFile(someLink));
+	ASSERT_TRUE(Platform::ReadWholeFile(someLink).has_value());
+	EXPECT_EQ(Platform::ReadWholeFile(someLink)->size(), 1u);
 }

@@ -185,6 +185,7 @@ until menu 10
 	TEST(ScriptedRun, AScriptAfterTheGameHasEndedStallsAtItsFirstFrame)
 	{
 		NorvTest::TempFolder someGame;
+		std::filesystem::create_directories(someGame.Path() / "scenes"); // the game's, though it holds none
 		Playthrough::RunOptions someOptions;
 		someOptions.myGameAssets = someGame.Path();
 		Playthrough::ScriptedRun someRun(someOptions);

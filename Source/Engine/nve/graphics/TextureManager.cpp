@@ -127,7 +127,10 @@ namespace Norv
 
 		const std::string somePath = aPath ? aPath : "";
 		if (!IsRegularFile(Settings::ResolveAssetPath(somePath)))
-			std::cerr << "Texture \"" << somePath << "\" not found\n";
+		{
+			const std::string someWhy = Settings::WhyUnresolved(somePath);
+			std::cerr << "Texture \"" << somePath << "\" " << (someWhy == Settings::NOT_IN_ANY_FOLDER ? "not found" : someWhy) << '\n';
+		}
 		// The placeholder keeps the requested path and mode, so that once the file
 		// is mended the watcher's reload fills this same record.
 		someEntry = std::make_unique<Texture>();

@@ -210,7 +210,7 @@ namespace Norv
 		{
 			// An empty path asks for no model; any other names a file that should be there.
 			if (!aPath.empty())
-				std::cerr << "The model " << impl::QuoteText(aPath) << " is in no asset folder\n";
+				std::cerr << "The model " << impl::QuoteText(aPath) << " " << Settings::WhyUnresolved(aPath) << '\n';
 			return {};
 		}
 		WatchModelFile(aPath, someResolved);

@@ -1,5 +1,7 @@
 #include "scene/AssetWalk.h"
 
+#include "files/FilePath.h"
+
 #include <iostream>
 #include <system_error>
 
@@ -14,19 +16,53 @@ namespace Norv
 			std::string_view myExtension;
 			std::string_view myWhat;
 			const std::function<void(const fs::path&)>& myVisit;
+			fs::path myRealRoot;
 
-			void Folder(const fs::path& aFolder) const
+			void Skip(const fs::path& anEntry, std::string_view aWhy) const
 			{
+				std::cerr << "\"" << anEntry.string() << "\" " << aWhy << " and is skipped in the search for " << myWhat << '\n';
+			}
+
+			// A file with the extension: visited when it is a plain file inside the root.
+			void File(const fs::directory_entry& anEntry, std::error_code& anError) const
+			{
+				if (!anEntry.is_regular_file(anError))
+				{
+					if (!anError)
+						Skip(anEntry.path(), "is not a plain file");
+					return;
+				}
+				if (anEntry.is_symlink(anError))
+				{
+					const fs::path someTarget = fs::canonical(anEntry.path(), anError);
+					if (!anError && !Platform::IsWithin(someTarget, myRealRoot))
+					{
+						Skip(anEntry.path(), "leads outside the folder searched");
+						return;
+					}
+				}
+				if (!anError)
+					myVisit(anEntry.path());
+			}
+
+			void Folder(const fs::path& aFolder, int aDepth) const
+			{
+				if (aDepth > MAX_ASSET_FOLDER_DEPTH)
+				{
+					Skip(aFolder, "lies more than " + std::to_string(MAX_ASSET_FOLDER_DEPTH) + " folders deep");
+					return;
+				}
 				std::error_code someError;
 				fs::directory_iterator someEntries(aFolder, someError);
 				for (const fs::directory_iterator someEnd; !someError && someEntries != someEnd; someEntries.increment(someError))
 				{
 					const fs::directory_entry& someEntry = *someEntries;
 					std::error_code someEntryError;
-					if (someEntry.symlink_status(someEntryError).type() == fs::file_type::directory)
-						Folder(someEntry.path());
-					else if (!someEntryError && someEntry.path().extension() == myExtension && someEntry.is_regular_file(someEntryError))
-						myVisit(someEntry.path());
+					const fs::file_type someType = someEntry.symlink_status(someEntryError).type();
+					if (someType == fs::file_type::directory)
+						Folder(someEntry.path(), aDepth + 1);
+					else if (!someEntryError && someEntry.path().extension() == myExtension)
+						File(someEntry, someEntryError);
 					if (someEntryError)
 						std::cerr << "\"" << someEntry.path().string() << "\" cannot be read (" << someEntryError.message() << ") and is skipped in the search for " << myWhat << '\n';
 				}
@@ -38,6 +74,8 @@ namespace Norv
 
 	void ForEachAssetFile(const fs::path& aRoot, std::string_view anExtension, std::string_view aWhat, const std::function<void(const fs::path&)>& aVisit)
 	{
-		Walk{ anExtension, aWhat, aVisit }.Folder(aRoot);
+		std::error_code someError;
+		const fs::path someRealRoot = fs::weakly_canonical(aRoot, someError);
+		Walk{ anExtension, aWhat, aVisit, someError ? aRoot : someRealRoot }.Folder(aRoot, 0);
 	}
 }

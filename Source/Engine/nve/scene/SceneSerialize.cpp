@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -33,6 +34,29 @@ namespace Norv::SceneSerialize
 		constexpr std::uintmax_t MAX_SCENE_OBJECTS = 30000;
 
 		enum class SceneForm { A, B };
+
+		// The paths a scene name is read from, each matched ignoring case.
+		struct SceneFiles
+		{
+			fs::path myFull; // the ".nvs" name in the game assets folder
+			fs::path myFolderA;
+			fs::path myFileA;
+			fs::path myFolderB;
+		};
+
+		SceneFiles FindSceneFiles(const char* aScenePath)
+		{
+			const fs::path someFull = Settings::GetGameAssetsPath() / aScenePath;
+			const fs::path someFolderA = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_A_EXTENSION));
+			return { someFull, someFolderA, Platform::ResolveFilePath(someFolderA / FORM_A_FILE),
+				Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_B_EXTENSION)) };
+		}
+
+		bool LeadsOutside(const SceneFiles& aFiles)
+		{
+			return !Settings::IsInsideAssetFolders(aFiles.myFull) || !Settings::IsInsideAssetFolders(aFiles.myFolderA)
+				|| !Settings::IsInsideAssetFolders(aFiles.myFileA) || !Settings::IsInsideAssetFolders(aFiles.myFolderB);
+		}
 
 		// Where the objects of a scene come from, for the messages.
 		struct SceneFile
@@ -175,6 +199,16 @@ namespace Norv::SceneSerialize
 			return !someName.empty() && someName.front() != '.' && !aFileName.has_extension();
 		}
 
+		// Why an object file of form B is not read, or empty when it is; a folder is no object file.
+		std::string_view WhyNotRead(const fs::directory_entry& anEntry)
+		{
+			if (anEntry.is_directory())
+				return "is a folder";
+			if (!anEntry.is_regular_file())
+				return "is not a plain file";
+			return Settings::IsInsideAssetFolders(anEntry.path()) ? "" : Settings::LEADS_OUTSIDE;
+		}
+
 		// Object files in sorted name order: the directory's own order is the file system's.
 		bool LoadFormB(const char* aScenePath, const fs::path& aFolder, Scene& aScene)
 		{
@@ -182,11 +216,15 @@ namespace Norv::SceneSerialize
 			std::uintmax_t someBytes = 0;
 			for (const fs::directory_entry& someEntry : fs::directory_iterator(aFolder))
 			{
-				if (IsObjectFileName(someEntry.path().filename()) && someEntry.is_regular_file())
+				if (!IsObjectFileName(someEntry.path().filename()))
+					continue;
+				if (const std::string_view someWhy = WhyNotRead(someEntry); someWhy.empty())
 				{
 					someFiles.push_back(someEntry.path());
 					someBytes += someEntry.file_size();
 				}
+				else if (!someEntry.is_directory())
+					std::cerr << "Scene " << impl::QuoteText(aScenePath) << ": \"" << someEntry.path().string() << "\" " << someWhy << " and is skipped\n";
 			}
 			if (IsTooLarge({ aScenePath, aFolder }, someFiles.size(), MAX_SCENE_OBJECTS, "object files")
 				|| IsTooLarge({ aScenePath, aFolder }, someBytes, MAX_SCENE_BYTES, "bytes of object files"))
@@ -215,34 +253,37 @@ namespace Norv::SceneSerialize
 
 	bool LoadScene(const char* aScenePath, Scene& aScene)
 	{
-		const fs::path someFull = Settings::GetGameAssetsPath() / aScenePath;
+		const SceneFiles someFiles = FindSceneFiles(aScenePath);
 		aScene.SetPath(aScenePath);
-		aScene.SetName(someFull.stem().string().c_str());
+		aScene.SetName(someFiles.myFull.stem().string().c_str());
 		aScene.Clear();
 		try
 		{
-			const fs::path someFolderA = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_A_EXTENSION));
-			const fs::path someFileA = Platform::ResolveFilePath(someFolderA / FORM_A_FILE);
-			if (fs::is_directory(someFolderA) && fs::exists(someFileA))
+			if (LeadsOutside(someFiles))
+				return true;
+			if (fs::is_directory(someFiles.myFolderA) && fs::exists(someFiles.myFileA))
 			{
-				const SceneFile someSource{ aScenePath, someFileA };
+				const SceneFile someSource{ aScenePath, someFiles.myFileA };
 				// Whatever has no size (no plain file) is for the reader to report.
 				std::error_code someError;
-				const std::uintmax_t someBytes = fs::file_size(someFileA, someError);
+				const std::uintmax_t someBytes = fs::file_size(someFiles.myFileA, someError);
 				if (!someError && IsTooLarge(someSource, someBytes, MAX_SCENE_BYTES, "bytes"))
 					return false;
-				return impl::ReadJsonFile(someFileA, [&](const nlohmann::json& aDocument) { return LoadFormA(someSource, aDocument, aScene); });
+				return impl::ReadJsonFile(someFiles.myFileA, [&](const nlohmann::json& aDocument) { return LoadFormA(someSource, aDocument, aScene); });
 			}
-
-			const fs::path someFolderB = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_B_EXTENSION));
-			if (!fs::exists(someFolderB))
+			if (!fs::exists(someFiles.myFolderB))
 				return true;
-			return LoadFormB(aScenePath, someFolderB, aScene);
+			return LoadFormB(aScenePath, someFiles.myFolderB, aScene);
 		}
 		catch (const fs::filesystem_error& aError)
 		{
 			std::cerr << "Could not load the scene " << impl::QuoteText(aScenePath) << ": \"" << aError.path1().string() << "\" cannot be read (" << aError.code().message() << ")\n";
 			return false;
 		}
+	}
+
+	bool LeadsOutsideAssetFolders(const char* aScenePath)
+	{
+		return LeadsOutside(FindSceneFiles(aScenePath));
 	}
 }

@@ -15,5 +15,13 @@ namespace Norv::SceneSerialize
 	// still load); the result is then false, and the scene keeps what could be read.
 	// A scene of more than 30,000 objects or 8 MiB is refused whole before it is
 	// read, with one line naming the file and the limit; the result is false.
+	// Of a scene whose files would be read from outside the asset folders nothing
+	// is read: it loads empty, as one that is not there. In form B an object file
+	// that is not a plain file, or leads outside them, is skipped with one line.
 	bool LoadScene(const char* aScenePath, Scene& aScene);
+
+	// True when the files of the scene aScenePath names would be read from outside
+	// the asset folders (by "..", an absolute path or a link that leads out). The
+	// caller that knows where the name came from says so.
+	bool LeadsOutsideAssetFolders(const char* aScenePath);
 }

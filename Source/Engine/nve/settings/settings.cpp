@@ -4,11 +4,13 @@
 #include "files/FilePath.h"
 #include "kernel/Kernel.h"
 #include "loaders/JsonWords.h"
+#include "settings/AssetFolders.h"
 #include "settings/DebugFeature.h"
 #include "settings/SettingsValues.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iostream>
@@ -25,20 +27,6 @@ namespace Norv
 	namespace
 	{
 		constexpr DWORD MODULE_PATH_BUFFER_LENGTH = 520; // wide characters
-
-		struct AssetFolders
-		{
-			fs::path myExecutableFolder;
-			fs::path myEngineAssets;
-			fs::path myGameAssets;
-			fs::path myCookedAssets;
-		};
-
-		AssetFolders& GetFolders()
-		{
-			static AssetFolders ourFolders;
-			return ourFolders;
-		}
 
 		constexpr std::array<std::pair<std::string_view, DebugFeature>, 10> DEBUG_FEATURE_WORDS = { {
 			{ "Fps", DebugFeature::Fps },
@@ -59,23 +47,37 @@ namespace Norv
 
 		constexpr std::string_view DEFAULT_COLOUR_USED = "the default colour is used";
 
+		// The engine's own textures: an engine folder holding none of them is not the engine's.
+		constexpr std::string_view ENGINE_DATA[] = { "Textures/T_Default_c.dds", "Textures/T_Default_n.dds", "Textures/T_Default_m.dds",
+			"Textures/T_Default_fx.dds", "Textures/whiteCubeMap.dds", "Textures/horizonCubeMap.dds" };
+
 		// The largest side of a 2D texture Direct3D 11 guarantees, which the back
 		// buffer is; also the largest window side the windowing layer makes.
 		constexpr double MAX_WINDOW_SIDE_PX = 16384.0;
 
+		using impl::AssetFolders;
 		using impl::SettingKind;
 		using impl::SettingsValues;
 
 		// The executable folder joined with a settings value; an absolute value replaces it.
 		fs::path AssetFolderFrom(const std::string& aValue)
 		{
-			return (GetFolders().myExecutableFolder / fs::path(aValue)).lexically_normal();
+			return (impl::GetAssetFolders().myExecutableFolder / fs::path(aValue)).lexically_normal();
 		}
 
 		bool IsFolder(const fs::path& aFolder)
 		{
 			std::error_code someError;
 			return fs::is_directory(Platform::ResolveFilePath(aFolder), someError);
+		}
+
+		// Some of aData (names relative to aFolder) is there as a plain file or a folder.
+		bool HoldsAnyOf(const fs::path& aFolder, std::span<const std::string_view> aData)
+		{
+			return std::any_of(aData.begin(), aData.end(), [&](std::string_view aName) {
+				const fs::path someData = aFolder / fs::path(aName);
+				return Platform::IsPlainFile(someData) || IsFolder(someData);
+			});
 		}
 
 		bool FindExecutableFolder()
@@ -92,7 +94,7 @@ namespace Norv
 			while (someFolder.has_relative_path() && someFolder.filename().empty())
 				someFolder = someFolder.parent_path();
 			// The asset folders are only those this load names.
-			GetFolders() = AssetFolders{ someFolder, {}, {}, {} };
+			impl::GetAssetFolders() = AssetFolders{ someFolder, {}, {}, {} };
 			return true;
 		}
 
@@ -121,7 +123,7 @@ namespace Norv
 			const nlohmann::json* someAssets = aValues.FindEssential(aRoot, "assets_path", SettingKind::Object);
 			if (!someAssets)
 				return;
-			AssetFolders& someFolders = GetFolders();
+			AssetFolders& someFolders = impl::GetAssetFolders();
 			someFolders.myEngineAssets = AssetFolderFrom(aValues.FindRequired(*someAssets, "assets_path.engine", SettingKind::Text).get<std::string>());
 			someFolders.myGameAssets = AssetFolderFrom(aValues.FindRequired(*someAssets, "assets_path.game", SettingKind::Text).get<std::string>());
 			if (const nlohmann::json* someCooked = aValues.FindEssential(*someAssets, "assets_path.cooked", SettingKind::Text))
@@ -288,6 +290,15 @@ namespace Norv
 		}
 	}
 
+	namespace impl
+	{
+		AssetFolders& GetAssetFolders()
+		{
+			static AssetFolders ourFolders;
+			return ourFolders;
+		}
+	}
+
 	bool LoadSettings(const std::string& aName)
 	{
 		if (!FindExecutableFolder())
@@ -312,65 +323,54 @@ namespace Norv
 		fs::path GetSettingsFilePath(const std::string& aName)
 		{
 			const std::string someFileName = aName.find('.') == std::string::npos ? aName + ".json" : aName;
-			return GetFolders().myExecutableFolder / "settings" / someFileName;
+			return impl::GetAssetFolders().myExecutableFolder / "settings" / someFileName;
 		}
 
-		bool HasAssetFolders(const std::string& aName)
+		bool HasAssetFolders(const std::string& aName, std::span<const std::string_view> aGameData)
 		{
 			const SettingsValues someValues(GetSettingsFilePath(aName));
-			const AssetFolders& someFolders = GetFolders();
+			const AssetFolders& someFolders = impl::GetAssetFolders();
 			// LoadSettings sets "engine" and "game" together, or neither when "assets_path" is absent.
 			if (someFolders.myEngineAssets.empty())
 			{
-				someValues.Report("assets_path", "is missing (it must be an object naming the \"engine\", \"game\" and \"cooked\" folders)",
-					impl::CANNOT_START_WITHOUT_IT);
+				someValues.Report("assets_path", "is missing (it must be an object naming the \"engine\" and \"game\" folders)", impl::CANNOT_START_WITHOUT_IT);
 				return false;
 			}
-			const std::pair<std::string_view, const fs::path*> someNamedFolders[] = { { "assets_path.engine", &someFolders.myEngineAssets },
-				{ "assets_path.game", &someFolders.myGameAssets }, { "assets_path.cooked", &someFolders.myCookedAssets } };
-			for (const auto& [someKey, someFolder] : someNamedFolders)
+			struct DataFolder
 			{
-				if (someFolder->empty())
-					someValues.Report(someKey, "is missing (it must be text)", impl::CANNOT_START_WITHOUT_IT);
-				else if (!IsFolder(*someFolder))
-					someValues.Report(someKey, "names \"" + someFolder->string() + "\", which is not an existing folder", impl::CANNOT_START_WITHOUT_IT);
+				std::string_view myKey;
+				const fs::path& myFolder;
+				std::span<const std::string_view> myData;
+				std::string_view myOwner;
+			};
+			const DataFolder someDataFolders[] = { { "assets_path.engine", someFolders.myEngineAssets, ENGINE_DATA, "the engine's" },
+				{ "assets_path.game", someFolders.myGameAssets, aGameData, "the game's" } };
+			for (const DataFolder& someFolder : someDataFolders)
+			{
+				const std::string someNamed = "names \"" + someFolder.myFolder.string() + "\", which ";
+				if (!IsFolder(someFolder.myFolder))
+					someValues.Report(someFolder.myKey, someNamed + "is not an existing folder", impl::CANNOT_START_WITHOUT_IT);
+				else if (!HoldsAnyOf(someFolder.myFolder, someFolder.myData))
+				{
+					const std::string someExample = someFolder.myData.empty() ? std::string() : " (such as \"" + std::string(someFolder.myData.front()) + "\")";
+					someValues.Report(someFolder.myKey, someNamed + "holds none of " + std::string(someFolder.myOwner) + " data" + someExample, impl::CANNOT_START_WITHOUT_IT);
+				}
 				else
 					continue;
+				return false;
+			}
+			// Without "cooked" the compiled shaders are looked up from the working directory.
+			if (!someFolders.myCookedAssets.empty() && !IsFolder(someFolders.myCookedAssets))
+			{
+				someValues.Report("assets_path.cooked", "names \"" + someFolders.myCookedAssets.string() + "\", which is not an existing folder", impl::CANNOT_START_WITHOUT_IT);
 				return false;
 			}
 			return true;
 		}
 
-		std::string ResolveAssetPath(std::string_view aRelative)
-		{
-			const fs::path someRelative = Platform::ResolveFilePath(aRelative);
-			const AssetFolders& someFolders = GetFolders();
-			const auto someExisting = [&](const fs::path& aFolder) -> std::string {
-				const fs::path someCandidate = Platform::ResolveFilePath(aFolder / someRelative);
-				std::error_code someError;
-				return fs::is_regular_file(someCandidate, someError) ? someCandidate.string() : std::string();
-			};
-
-			if (std::string someFound = someExisting(someFolders.myExecutableFolder / "data"); !someFound.empty())
-				return someFound;
-			if (!someFolders.myGameAssets.empty())
-			{
-				if (std::string someFound = someExisting(someFolders.myGameAssets); !someFound.empty())
-					return someFound;
-			}
-			if (!someFolders.myEngineAssets.empty())
-			{
-				if (std::string someFound = someExisting(someFolders.myEngineAssets); !someFound.empty())
-					return someFound;
-			}
-			// The game spells some names from its working directory, the executable's folder
-			// ("../Source/Game/data/UI/..."); no asset folder joins those to an existing file.
-			return someExisting(someFolders.myExecutableFolder);
-		}
-
-		const fs::path& GetExecutableFolder() { return GetFolders().myExecutableFolder; }
-		const fs::path& GetEngineAssetsPath() { return GetFolders().myEngineAssets; }
-		const fs::path& GetGameAssetsPath() { return GetFolders().myGameAssets; }
-		const fs::path& GetCookedAssetsPath() { return GetFolders().myCookedAssets; }
+		const fs::path& GetExecutableFolder() { return impl::GetAssetFolders().myExecutableFolder; }
+		const fs::path& GetEngineAssetsPath() { return impl::GetAssetFolders().myEngineAssets; }
+		const fs::path& GetGameAssetsPath() { return impl::GetAssetFolders().myGameAssets; }
+		const fs::path& GetCookedAssetsPath() { return impl::GetAssetFolders().myCookedAssets; }
 	}
 }

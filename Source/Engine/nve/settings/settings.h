@@ -2,6 +2,7 @@
 // The settings file ("settings/<name>.json" beside the executable) and the asset
 // lookup every loader resolves relative names through.
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,15 +21,33 @@ namespace Norv
 		// The file LoadSettings(aName) reads.
 		std::filesystem::path GetSettingsFilePath(const std::string& aName);
 
-		// True when the loaded settings name the engine, game and cooked asset folders
-		// and each exists; else the first that does not is reported against the file
-		// aName. The engine starts without them (assets then resolve only through
-		// "data/"); a game whose assets and shaders are there cannot.
-		bool HasAssetFolders(const std::string& aName);
+		// True when the loaded settings name the engine and game asset folders, each
+		// exists and holds some of its data (the engine's own textures; for the game,
+		// any of aGameData, files or folders relative to it), and "cooked", when named, is
+		// a folder; else the first that is not so is reported against the file aName.
+		// Without "cooked" compiled shaders are looked up from the working directory.
+		// The engine starts without them (assets then resolve only through "data/"); a
+		// game whose assets are there cannot.
+		bool HasAssetFolders(const std::string& aName, std::span<const std::string_view> aGameData);
 
-		// Full path of the first existing of: <executable folder>/data/<relative>,
-		// <game assets>/<relative>, <engine assets>/<relative>; "" when none exists.
+		// Full path of the first existing plain file of: <executable folder>/data/<relative>,
+		// <game assets>/<relative>, <engine assets>/<relative>, <executable folder>/<relative>
+		// (the names the game spells from its working directory) that lies, links
+		// followed, inside an asset folder or the executable's own folder; "" when
+		// there is none.
 		std::string ResolveAssetPath(std::string_view aRelative);
+
+		// Why ResolveAssetPath(aRelative) gives "", as the end of a sentence about the
+		// name: "leads outside the data folders", "is a folder", "is not a plain file"
+		// or "is in no asset folder".
+		std::string WhyUnresolved(std::string_view aRelative);
+		constexpr std::string_view NOT_IN_ANY_FOLDER = "is in no asset folder"; // what WhyUnresolved says of a missing file
+		constexpr std::string_view LEADS_OUTSIDE = "leads outside the data folders";
+
+		// True when aPath, links followed, lies inside one of the asset folders:
+		// "data/" beside the executable, the engine, game and cooked folders. aPath
+		// need not exist.
+		bool IsInsideAssetFolders(const std::filesystem::path& aPath);
 
 		const std::filesystem::path& GetExecutableFolder();
 		const std::filesystem::path& GetEngineAssetsPath();

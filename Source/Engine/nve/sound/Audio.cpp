@@ -14,7 +14,8 @@ namespace Norv
 		const std::string someResolved = Settings::ResolveAssetPath(aPath ? aPath : "");
 		if (someResolved.empty())
 		{
-			std::cerr << "Audio error: " << (aPath ? aPath : "") << " not found" << std::endl;
+			const std::string someWhy = Settings::WhyUnresolved(aPath ? aPath : "");
+			std::cerr << "Audio error: " << (aPath ? aPath : "") << ' ' << (someWhy == Settings::NOT_IN_ANY_FOLDER ? "not found" : someWhy) << std::endl;
 			mySampleId = AudioOut::NO_SAMPLE;
 			return;
 		}

@@ -60,7 +60,8 @@ namespace Norv
 		someFont->myKey = someKey;
 		if (!myLibrary || !impl::RasterizeFont(myLibrary, someResolved, aSize, aBorder, *someFont))
 		{
-			std::cerr << "Font \"" << aPath << "\" could not be loaded" << (someResolved.empty() ? ": file not found" : "") << '\n';
+			const std::string someWhy = someResolved.empty() ? Settings::WhyUnresolved(aPath) : std::string();
+			std::cerr << "Font \"" << aPath << "\" could not be loaded" << (someWhy.empty() ? "" : someWhy == Settings::NOT_IN_ANY_FOLDER ? ": file not found" : ": it " + someWhy) << '\n';
 			return nullptr;
 		}
 		if (!impl::CreateFontAtlas(DX11::ourDevice, DX11::ourContext, *someFont))

@@ -56,9 +56,10 @@ namespace Norv
 	int VideoPlayer::Init(const char* aPath, bool aWithSound)
 	{
 		const std::filesystem::path someFile = Platform::ResolveFilePath(std::string_view(aPath ? aPath : ""));
+		// Only a plain file is handed to the demuxer: a pipe or a device could block it for good.
 		if (!Platform::OpenInputFile(someFile, std::ios::binary))
 		{
-			std::cerr << "Video error: " << someFile.string() << " cannot be read" << std::endl;
+			std::cerr << "Video error: " << someFile.string() << ": " << Platform::WhyUnreadable(someFile) << std::endl;
 			return STATUS_UNREADABLE;
 		}
 		myPath = someFile.string();

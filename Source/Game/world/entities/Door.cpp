@@ -28,6 +28,10 @@ void Door::Update(FrameContext& aContext)
 		return;
 	if (myOpenSound)
 		myOpenSound->Play();
-	// An unset target asks for "scenes/.nvs", which loads as an empty level.
-	aContext.gameState->ChangeScene(std::string("scenes/") + myTargetScene.c_str() + ".nvs");
+	aContext.gameState->ChangeScene(GetScenePath(myTargetScene));
+}
+
+std::string Door::GetScenePath(Norv::StringId aTarget)
+{
+	return std::string("scenes/") + aTarget.c_str() + ".nvs";
 }

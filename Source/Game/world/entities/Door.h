@@ -3,6 +3,8 @@
 // scene its "targetScene" names.
 #include "world/entities/Entity.h"
 
+#include <string>
+
 namespace Norv
 {
 	class Audio;
@@ -17,6 +19,10 @@ public:
 	Door();
 
 	void Update(FrameContext& aContext) override;
+
+	// The scene a door whose "targetScene" is aTarget leads to. An unset target
+	// gives "scenes/.nvs", which loads as an empty level.
+	static std::string GetScenePath(Norv::StringId aTarget);
 
 	Norv::Audio* myOpenSound = nullptr; // the sound bank's, fetched on the first update; not owned
 };

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using NorvTest::CubeFbx;
@@ -47,6 +49,15 @@ namespace
 		{
 			myScene.SetUp().Folder().Write(std::filesystem::path("data") / aPath, aBytes);
 			return aPath;
+		}
+		// The developer fixture aName copied into the data folder (assets come from the
+		// asset folders only); its name there, or "" when the fixture is missing.
+		std::string PutFixture(const std::string& aName)
+		{
+			std::ifstream someFile(FIXTURES + aName, std::ios::binary);
+			if (!someFile)
+				return {};
+			return Put("fixtures/" + aName, std::string(std::istreambuf_iterator<char>(someFile), std::istreambuf_iterator<char>()));
 		}
 
 		NorvTest::ModelScene myScene;
@@ -204,7 +215,7 @@ TEST_F(ModelFactoryTest, AMeshWithoutMaterialGetsTheDefaultTextures)
 
 TEST_F(ModelFactoryTest, ClipsAreCachedPerModelAndNeverForANullModel)
 {
-	const std::string someCharacter = Norv::Settings::ResolveAssetPath(FIXTURES + "character_skinned.fbx");
+	const std::string someCharacter = Norv::Settings::ResolveAssetPath(PutFixture("character_skinned.fbx"));
 	if (someCharacter.empty())
 		GTEST_SKIP() << "fixture missing: " << FIXTURES;
 	const std::shared_ptr<Norv::Model> someFirst = myFactory->GetModel(someCharacter);
@@ -290,9 +301,9 @@ TEST_F(ModelFactoryTest, AClipWithNoKeysIsSaidOnceAndKeepsTheModelInItsBindPose)
 
 TEST_F(ModelFactoryTest, DeveloperFixturesLoadIntoDrawableModels)
 {
-	const std::string someCrate = FIXTURES + "static_crate.fbx";
-	const std::string someCharacter = FIXTURES + "character_skinned.fbx";
-	if (!std::filesystem::exists(someCrate) || !std::filesystem::exists(someCharacter))
+	const std::string someCrate = PutFixture("static_crate.fbx");
+	const std::string someCharacter = PutFixture("character_skinned.fbx");
+	if (someCrate.empty() || someCharacter.empty())
 		GTEST_SKIP() << "fixtures missing under " << FIXTURES;
 	const Norv::ModelInstance someCrateInstance = myFactory->GetModelInstance(someCrate);
 	ASSERT_NE(someCrateInstance.GetModel(), nullptr);

@@ -173,10 +173,12 @@ TEST(SkinnedModelDraw, TheRunningEngineDrawsTheCharacterAndTakesTheFactoryDownBe
 	NorvTest::RunningEngine someEngine;
 	ASSERT_TRUE(someEngine.IsStarted());
 	ASSERT_TRUE(someEngine.Get().BeginFrame());
+	// Assets come from the asset folders only.
+	someEngine.Folder().Write("data/hero/Hero.fbx", ReadFile(CHARACTER));
 	Norv::ModelFactory& someFactory = *Norv::ModelFactory::GetInstance();
-	Norv::AnimatedModelInstance someInstance = someFactory.GetAnimatedModelInstance(CHARACTER.string());
+	Norv::AnimatedModelInstance someInstance = someFactory.GetAnimatedModelInstance("hero/Hero.fbx");
 	ASSERT_NE(someInstance.GetModel(), nullptr);
-	Norv::AnimationPlayer somePlayer = someFactory.GetAnimationPlayer(CHARACTER.string(), someInstance.GetModel());
+	Norv::AnimationPlayer somePlayer = someFactory.GetAnimationPlayer("hero/Hero.fbx", someInstance.GetModel());
 	somePlayer.SetState(Norv::ANIMATION_STATE_PLAYING);
 	somePlayer.Update(0.25f);
 	someInstance.UpdatePose(somePlayer.GetPose());

@@ -1,4 +1,6 @@
 #include "Support/ExecutableFolder.h"
+#include "Support/NamedPipe.h"
+#include "scene/AssetWalk.h"
 #include "properties/PlainPropertyTypes.h"
 #include "scene/ObjectDefinition.h"
 #include "settings/settings.h"
@@ -241,6 +243,37 @@ TEST_F(ObjectDefinitions, FoldersThatCannotBeReadAreSkippedWithOneLineEachAndThe
 	EXPECT_EQ(std::count(myErrors.begin(), myErrors.end(), '\n'), 3) << myErrors;
 	EXPECT_EQ(myRegistry.GetCount(), 4u);
 	for (const char* someName : { "Sky", "Bush", "Door", "Root" })
+		EXPECT_NE(myRegistry.Find(RegisterOrGetString(someName)), nullptr) << someName;
+}
+
+TEST_F(ObjectDefinitions, TheSearchNeverLeavesTheGameFolderNorGoesPastItsDepth)
+{
+	constexpr const char* DEFINITION = R"({"parent-object-definition": ""})";
+	const std::filesystem::path& someRoot = myFolder.Path();
+	const std::filesystem::path someOutside = myFolder.Write("outside/Evil.nvo", DEFINITION);
+	myFolder.Write("outside/more/Worse.nvo", DEFINITION);
+	myFolder.Write("game/definitions/Good.nvo", DEFINITION);
+	const std::filesystem::path someLinkOut = someRoot / "game/definitions/Linked.nvo";
+	std::filesystem::create_symlink(someOutside, someLinkOut);
+	std::filesystem::create_symlink(someRoot / "outside", someRoot / "game/definitions/Out"); // a folder link is not followed
+	std::filesystem::create_symlink(someRoot / "game/definitions/Good.nvo", someRoot / "game/Alias.nvo"); // a link inside counts
+	const NorvTest::NamedPipe somePipe(someRoot / "game/definitions/Piped.nvo");
+	ASSERT_TRUE(somePipe.IsMade());
+	// Folders nested one past the depth the search enters; the deepest entered holds a definition.
+	std::filesystem::path someDeep = "game";
+	for (int someDepth = 0; someDepth <= Norv::MAX_ASSET_FOLDER_DEPTH; ++someDepth)
+		someDeep /= "d";
+	myFolder.Write(someDeep / "TooDeep.nvo", DEFINITION);
+	myFolder.Write(someDeep.parent_path() / "Deepest.nvo", DEFINITION);
+
+	ASSERT_TRUE(NorvTest::EndsInTime([this] { Register(); }));
+	const std::string someSearch = " and is skipped in the search for object definitions\n";
+	EXPECT_THAT(myErrors, HasSubstr("\"" + someLinkOut.string() + "\" leads outside the folder searched" + someSearch));
+	EXPECT_THAT(myErrors, HasSubstr("\"" + somePipe.Path().string() + "\" is not a plain file" + someSearch));
+	EXPECT_THAT(myErrors, HasSubstr("\"" + (someRoot / someDeep).string() + "\" lies more than 32 folders deep" + someSearch));
+	EXPECT_EQ(std::count(myErrors.begin(), myErrors.end(), '\n'), 3) << myErrors;
+	EXPECT_EQ(myRegistry.GetCount(), 3u);
+	for (const char* someName : { "Good", "Alias", "Deepest" })
 		EXPECT_NE(myRegistry.Find(RegisterOrGetString(someName)), nullptr) << someName;
 }
 

@@ -1,4 +1,5 @@
 #include "Support/ExecutableFolder.h"
+#include "Support/NamedPipe.h"
 #include "properties/PlainPropertyTypes.h"
 #include "scene/GuidMap.h"
 #include "scene/SceneSerialize.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using Norv::Scene;
 using Norv::SceneObject;
@@ -95,16 +97,60 @@ TEST_F(SceneLoader, FormAFolderWithoutItsFileFallsBackToFormB)
 	EXPECT_EQ(Object(GUID_B).name, "from B");
 }
 
-TEST_F(SceneLoader, FormBTakesOnlyExtensionlessFiles)
+TEST_F(SceneLoader, FormBTakesOnlyExtensionlessPlainFilesInsideTheGameFolder)
 {
 	myFolder.Write(InFormB(GUID_A), R"({"name": "object"})");
 	myFolder.Write(InFormB(GUID_B) + ".json", R"({"name": "not an object"})");
 	myFolder.Write("game/scenes/Hub.leveldata/.gitkeep", "");
 	std::filesystem::create_directories(myFolder.Path() / InFormB("0c000000-0000-4000-8000-00000000000c"));
-	ASSERT_TRUE(Load());
+	// A pipe would block the read for good; a link out would read another folder's file.
+	const NorvTest::NamedPipe somePipe(myFolder.Path() / InFormB("0d000000-0000-4000-8000-00000000000d"));
+	ASSERT_TRUE(somePipe.IsMade());
+	const std::filesystem::path someLink = myFolder.Path() / InFormB("0f000000-0000-4000-8000-00000000000f");
+	std::filesystem::create_symlink(myFolder.Write("outside/object", R"({"name": "from outside"})"), someLink);
+	ASSERT_TRUE(NorvTest::EndsInTime([this] { EXPECT_TRUE(Load()); }));
 	ASSERT_EQ(myScene.objects.size(), 1u);
 	EXPECT_EQ(Object(GUID_A).name, "object");
-	EXPECT_TRUE(myErrors.empty()) << myErrors;
+	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Hub.nvs\": \"" + somePipe.Path().string() + "\" is not a plain file and is skipped\n"));
+	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Hub.nvs\": \"" + someLink.string() + "\" leads outside the data folders and is skipped\n"));
+	EXPECT_EQ(Occurrences(myErrors, "\n"), 2u) << myErrors;
+}
+
+TEST_F(SceneLoader, APipeInPlaceOfTheSceneFileIsOneLineAndNeverBlocks)
+{
+	const NorvTest::NamedPipe somePipe(myFolder.Path() / FORM_A_FILE);
+	ASSERT_TRUE(somePipe.IsMade());
+	ASSERT_TRUE(NorvTest::EndsInTime([this] { EXPECT_FALSE(Load()); }));
+	EXPECT_EQ(myErrors, "Could not open \"" + somePipe.Path().string() + "\": it is not a plain file\n");
+}
+
+// Nothing of a scene outside the asset folders is read, as of one that is not there;
+// the caller that knows where its name came from says so.
+TEST_F(SceneLoader, AScenePathLeadingOutsideTheAssetFoldersReadsNothing)
+{
+	const std::string someObjects = std::string(R"([{"name": "evil", "uuid": ")") + GUID_A + R"("}])";
+	const std::filesystem::path& someRoot = myFolder.Path();
+	myFolder.Write("x/Evil.leveldata_new/leveldata.json", someObjects);
+	myFolder.Write("outside/Folder/leveldata.json", someObjects);
+	myFolder.Write("game/scenes/Inside.leveldata_new/leveldata.json", someObjects);
+	std::filesystem::create_symlink(someRoot / "outside/Folder", someRoot / "game/scenes/Linked.leveldata_new");
+	std::filesystem::create_directories(someRoot / "game/scenes/LinkedFile.leveldata_new");
+	std::filesystem::create_symlink(someRoot / "outside/Folder/leveldata.json", someRoot / "game/scenes/LinkedFile.leveldata_new/leveldata.json");
+	myFolder.Write("x/FormB.leveldata/" + std::string(GUID_B), R"({"name": "evil"})");
+
+	for (const std::string& someScene : std::vector<std::string>{ "scenes/../../x/Evil.nvs", "../x/FormB.nvs", (someRoot / "x/Evil.nvs").string(), "scenes/Linked.nvs", "scenes/linkedfile.nvs" })
+	{
+		SCOPED_TRACE(someScene);
+		EXPECT_TRUE(Norv::SceneSerialize::LeadsOutsideAssetFolders(someScene.c_str()));
+		testing::internal::CaptureStderr();
+		EXPECT_TRUE(Norv::SceneSerialize::LoadScene(someScene.c_str(), myScene));
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+		EXPECT_TRUE(myScene.objects.empty());
+	}
+	for (const char* someScene : { "scenes/Inside.nvs", "scenes/Missing.nvs", "scenes/../scenes/Inside.nvs" })
+		EXPECT_FALSE(Norv::SceneSerialize::LeadsOutsideAssetFolders(someScene)) << someScene;
+	ASSERT_TRUE(Norv::SceneSerialize::LoadScene("scenes/../scenes/Inside.nvs", myScene));
+	EXPECT_EQ(myScene.objects.size(), 1u);
 }
 
 TEST_F(SceneLoader, ObjectsKeepFileOrderWhateverIdsEarlierScenesGave)

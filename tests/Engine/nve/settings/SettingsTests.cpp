@@ -1,5 +1,7 @@
 #include "Support/AssertRecorder.h"
 #include "Support/ExecutableFolder.h"
+#include "Support/NamedPipe.h"
+#include "Support/TempFolder.h"
 #include "engine/EngineCreateParameters.h"
 #include "kernel/Kernel.h"
 #include "settings/settings.h"
@@ -316,15 +318,32 @@ TEST_F(SettingsFile, MalformedJsonOrValuesTheGameCannotStartWithoutStopWithOneLi
 	}
 }
 
-TEST_F(SettingsFile, TheGameNeedsEveryAssetFolderNamedAndThere)
+TEST_F(SettingsFile, TheGameNeedsItsAssetFoldersNamedThereAndHoldingTheirData)
 {
-	for (const char* someFolder : { "eng", "Game/Data", "cooked" })
+	constexpr std::string_view GAME_DATA[] = { "Scenes/Tutorial.nvs", "definitions" };
+	for (const char* someFolder : { "cooked", "empty" })
 		std::filesystem::create_directories(myFolder.Path() / someFolder);
+	myFolder.Write("eng/Textures/T_Default_m.dds", "dds"); // one of the engine's own is enough
+	myFolder.Write("Game/Data/scenes/tutorial.NVS", "");   // named in any case, as the game's names are
+	myFolder.Write("defined/Definitions/Door.nvo", "{}");  // a folder is data too
+	const NorvTest::NamedPipe somePipe(myFolder.Path() / "piped/scenes/Tutorial.nvs");
+	ASSERT_TRUE(somePipe.IsMade());
+	const auto Names = [&](const char* aFolder) { return "names \"" + (myFolder.Path() / aFolder).string() + "\", which "; };
 	const std::pair<std::string, std::string> someCases[] = {
-		{ MINIMAL, R"("assets_path" is missing (it must be an object naming the "engine", "game" and "cooked" folders))" },
-		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "game/data"})"), R"("assets_path.cooked" is missing (it must be text))" },
-		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "gone/data", "cooked": "cooked"})"), "\"assets_path.game\" names \"" + (myFolder.Path() / "gone/data").string() + "\", which is not an existing folder" },
-		// Named in any case, as the game's names are.
+		{ MINIMAL, R"("assets_path" is missing (it must be an object naming the "engine" and "game" folders))" },
+		// Without "cooked" the shaders are looked up from the working directory.
+		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "game/data"})"), "" },
+		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "game/data", "cooked": "gone"})"), "\"assets_path.cooked\" " + Names("gone") + "is not an existing folder" },
+		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "game/data", "cooked": "eng/Textures/T_Default_m.dds"})"),
+			"\"assets_path.cooked\" " + Names("eng/Textures/T_Default_m.dds") + "is not an existing folder" },
+		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "gone/data", "cooked": "cooked"})"), "\"assets_path.game\" " + Names("gone/data") + "is not an existing folder" },
+		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "/"})"), R"("assets_path.game" names "/", which holds none of the game's data (such as "Scenes/Tutorial.nvs"))" },
+		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "eng"})"), "\"assets_path.game\" " + Names("eng") + "holds none of the game's data (such as \"Scenes/Tutorial.nvs\")" },
+		// A pipe in place of the scene is no data, and is never opened.
+		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "piped"})"), "\"assets_path.game\" " + Names("piped") + "holds none of the game's data (such as \"Scenes/Tutorial.nvs\")" },
+		{ WithRoot(R"("assets_path": {"engine": "empty", "game": "game/data"})"),
+			"\"assets_path.engine\" " + Names("empty") + "holds none of the engine's data (such as \"Textures/T_Default_c.dds\")" },
+		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "defined"})"), "" },
 		{ WithRoot(R"("assets_path": {"engine": "eng", "game": "game/data", "cooked": "cooked"})"), "" },
 	};
 	for (const auto& [someJson, someLine] : someCases)
@@ -332,7 +351,7 @@ TEST_F(SettingsFile, TheGameNeedsEveryAssetFolderNamedAndThere)
 		myFolder.WriteSettings(someJson);
 		ASSERT_TRUE(LoadSettings("Game.json")) << "the engine itself starts without them";
 		testing::internal::CaptureStderr();
-		EXPECT_EQ(Norv::Settings::HasAssetFolders("Game.json"), someLine.empty()) << someJson;
+		EXPECT_EQ(Norv::Settings::HasAssetFolders("Game.json", GAME_DATA), someLine.empty()) << someJson;
 		EXPECT_EQ(testing::internal::GetCapturedStderr(), someLine.empty() ? "" : OnTheFile(": " + someLine + "; the game cannot start without it"));
 	}
 }
@@ -374,6 +393,57 @@ TEST_F(AssetLookup, NamesFromTheExecutableFolderResolveLast)
 	EXPECT_EQ(Norv::Settings::ResolveAssetPath("settings/../UI/Button.png"), (myFolder.Path() / "UI/Button.png").string());
 	myFolder.Write("game/assets/UI/Button.png", "game");
 	EXPECT_EQ(Norv::Settings::ResolveAssetPath("UI/Button.png"), (myFolder.Path() / "game/assets/UI/Button.png").string());
+}
+
+// A name from the data must not reach past the folders the settings name: not by
+// "..", nor as an absolute path, nor through a link that leads out.
+TEST_F(SettingsFile, AssetNamesThatLeadOutsideTheAssetFoldersResolveNowhereAndSaySo)
+{
+	myFolder.WriteSettings(WithRoot(R"("assets_path": {"engine": "engine", "game": "game"})"));
+	ASSERT_TRUE(LoadSettings("Game.json"));
+	const std::filesystem::path& someRoot = myFolder.Path();
+	const NorvTest::TempFolder someOutside; // beside the executable's folder
+	const std::string someUp = "../../" + someOutside.Path().filename().string();
+	const std::filesystem::path someEvil = someOutside.Write("Evil.png", "evil");
+	myFolder.Write("game/Textures/Good.png", "good");
+	myFolder.Write("engine/Textures/T.dds", "engine");
+	myFolder.Write("UI/Beside.png", "beside");
+	std::filesystem::create_symlink(someEvil, someRoot / "game/Textures/Link.png");
+	std::filesystem::create_symlink(someOutside.Path(), someRoot / "game/Out");
+	std::filesystem::create_symlink(someRoot / "engine/Textures/T.dds", someRoot / "game/Textures/Engine.dds");
+	const NorvTest::NamedPipe somePipe(someRoot / "game/Textures/Pipe.png");
+	ASSERT_TRUE(somePipe.IsMade());
+
+	const std::tuple<std::string, std::string, std::string> someCases[] = {
+		{ "Textures/Good.png", "game/Textures/Good.png", "" },
+		{ "../game/Textures/Good.png", "game/Textures/Good.png", "" },
+		{ "Textures/Engine.dds", "game/Textures/Engine.dds", "" }, // a link into another asset folder
+		{ "../UI/Beside.png", "UI/Beside.png", "" },                // as the game's names from its working directory
+		{ someUp + "/Evil.png", "", "leads outside the data folders" },
+		{ "..\\" + someUp.substr(3) + "\\Evil.png", "", "leads outside the data folders" },
+		{ someEvil.string(), "", "leads outside the data folders" },
+		{ "Textures/Link.png", "", "leads outside the data folders" },
+		{ "out/evil.PNG", "", "leads outside the data folders" },
+		{ "../../nowhere/Evil.png", "", "leads outside the data folders" },
+		{ "Textures/Pipe.png", "", "is not a plain file" },
+		{ "Textures", "", "is a folder" },
+		{ "Textures/Missing.png", "", "is in no asset folder" },
+	};
+	for (const auto& [someName, someFound, someWhy] : someCases)
+	{
+		SCOPED_TRACE(someName);
+		EXPECT_TRUE(NorvTest::EndsInTime([someName = someName, someFound = someFound, someRoot = someRoot] {
+			EXPECT_EQ(Norv::Settings::ResolveAssetPath(someName), someFound.empty() ? "" : (someRoot / someFound).string());
+		}));
+		if (!someWhy.empty())
+			EXPECT_EQ(Norv::Settings::WhyUnresolved(someName), someWhy);
+	}
+	// Scenes and definitions come from the asset folders alone, not the executable's.
+	EXPECT_FALSE(Norv::Settings::IsInsideAssetFolders(someRoot));
+	EXPECT_FALSE(Norv::Settings::IsInsideAssetFolders(someRoot / "UI/Beside.png"));
+	EXPECT_FALSE(Norv::Settings::IsInsideAssetFolders(someRoot / "gamey/x"));
+	EXPECT_TRUE(Norv::Settings::IsInsideAssetFolders(someRoot / "game"));
+	EXPECT_TRUE(Norv::Settings::IsInsideAssetFolders(someRoot / "data/not/there/yet"));
 }
 
 TEST_F(AssetLookup, WindowsStyleNamesResolve)

@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace
 {
-	const std::string DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+	// The system's DejaVu Sans, copied into the set-up's data folder: fonts come from the asset folders only.
+	const std::string DEJAVU_SANS = "fonts/DejaVuSans.ttf";
+	constexpr const char* SYSTEM_DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 	constexpr unsigned WIDTH = 400;
 	constexpr unsigned HEIGHT = 200;
 	const Norv::Color GREY{ 0.5f, 0.5f, 0.5f, 1.0f };
@@ -22,6 +27,9 @@ namespace
 		{
 			ASSERT_TRUE(mySetUp.IsGraphicsReady());
 			ASSERT_TRUE(myFonts.Init());
+			std::ifstream someFont(SYSTEM_DEJAVU_SANS, std::ios::binary);
+			ASSERT_TRUE(someFont) << SYSTEM_DEJAVU_SANS;
+			mySetUp.Folder().Write("data/" + DEJAVU_SANS, std::string(std::istreambuf_iterator<char>(someFont), std::istreambuf_iterator<char>()));
 			mySetUp.DX11().Clear(GREY);
 			mySetUp.Graphics().GetGraphicsStateStack()->BeginFrame();
 			Norv::DrawCalls::BeginFrame();
