@@ -44,7 +44,7 @@ namespace NorvTest
 			Folder().Write(GameFile(aGamePath), someBytes.str());
 		}
 		void WriteMenuFont() const { WriteFont("../Source/Game/data/UI/Melon_Pop.ttf"); }
-		// Where a "../" name resolves: under the executable folder's "data/", one level up.
+		// Where a "../" name resolves from the executable's folder: into the game folder.
 		static std::filesystem::path GameFile(const std::string& aGamePath) { return std::filesystem::path(aGamePath.substr(3)); }
 		const ExecutableFolder& Folder() const { return myEngine.Folder(); }
 
