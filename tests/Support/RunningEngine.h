@@ -37,10 +37,10 @@ namespace NorvTest
 	};
 
 	// Settings in aFolder whose cooked folder is the build's, loaded. As where the
-	// game ships, "../Source/Game/data/" from the executable's folder is its game folder.
+	// game ships, "../Source/Game/data/" from the executable's folder is its game
+	// folder (a link, followed once the test makes "game").
 	inline void LoadEngineSettings(const ExecutableFolder& aFolder)
 	{
-		std::filesystem::create_directories(aFolder.Path() / "game");
 		std::filesystem::create_directories(aFolder.Path() / "Source/Game");
 		std::error_code someExisting;
 		std::filesystem::create_directory_symlink("../../game", aFolder.Path() / "Source/Game/data", someExisting);
