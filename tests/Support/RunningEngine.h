@@ -12,6 +12,8 @@
 #include "kernel/Kernel.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace NorvTest
@@ -34,9 +36,14 @@ namespace NorvTest
 		std::int64_t myNow = 1'000'000;
 	};
 
-	// Settings in aFolder whose cooked folder is the build's, loaded.
+	// Settings in aFolder whose cooked folder is the build's, loaded. As where the
+	// game ships, "../Source/Game/data/" from the executable's folder is its game
+	// folder (a link, followed once the test makes "game").
 	inline void LoadEngineSettings(const ExecutableFolder& aFolder)
 	{
+		std::filesystem::create_directories(aFolder.Path() / "Source/Game");
+		std::error_code someExisting;
+		std::filesystem::create_directory_symlink("../../game", aFolder.Path() / "Source/Game/data", someExisting);
 		aFolder.WriteSettings(R"({ "assets_path": { "engine": "engine", "game": "game", "cooked": ")" NORV_COOKED_DIR
 			R"(" }, "window_settings": { "title": "Test" } })");
 		Norv::LoadSettings("Game");

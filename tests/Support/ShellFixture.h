@@ -44,8 +44,11 @@ namespace NorvTest
 			Folder().Write(GameFile(aGamePath), someBytes.str());
 		}
 		void WriteMenuFont() const { WriteFont("../Source/Game/data/UI/Melon_Pop.ttf"); }
-		// Where a "../" name resolves: under the executable folder's "data/", one level up.
-		static std::filesystem::path GameFile(const std::string& aGamePath) { return std::filesystem::path(aGamePath.substr(3)); }
+		// Where a "../Source/Game/data/" name resolves from the executable's folder: the game folder.
+		static std::filesystem::path GameFile(const std::string& aGamePath)
+		{
+			return std::filesystem::path("game") / aGamePath.substr(std::string_view("../Source/Game/data/").size());
+		}
 		const ExecutableFolder& Folder() const { return myEngine.Folder(); }
 
 		void Frame(float aSeconds = SHELL_FRAME_SECONDS) { myInput.Update(aSeconds); }

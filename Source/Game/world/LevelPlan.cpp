@@ -6,6 +6,7 @@
 #include "world/entities/Door.h"
 #include "world/entities/Player.h"
 
+#include "graphics/ShaderFilePath.h"
 #include "loaders/JsonWords.h"
 #include "properties/AssetReferenceProperties.h"
 #include "scene/SceneSerialize.h"
@@ -102,13 +103,72 @@ namespace
 		}
 	}
 
-	// Every model path of the objects planned that resolves nowhere: once per
-	// definition and path when the definition gives it, once per object and path
-	// when the object's own value does, each said against the file that holds it.
-	class ModelPathCheck
+	enum class AssetKind
+	{
+		Model,
+		Texture,
+		Clip,
+		Shader,
+	};
+
+	// One asset path a property's value holds, under its key in the value.
+	struct AssetPath
+	{
+		const char* key;
+		Norv::StringId path;
+		AssetKind kind;
+
+		bool operator==(const AssetPath&) const = default;
+	};
+
+	// The paths a "Model", "Sprite" or "Animation Clip" value names; none for other values.
+	std::vector<AssetPath> FindAssetPaths(const Norv::Property& aValue)
+	{
+		std::vector<AssetPath> somePaths;
+		const auto Add = [&somePaths](const char* aKey, Norv::StringId aPath, AssetKind aKind) {
+			if (aPath)
+				somePaths.push_back({ aKey, aPath, aKind });
+		};
+		if (const Norv::SceneModelHandle* someHandle = aValue.TryGet<Norv::SceneModelHandle>())
+		{
+			const Norv::SceneModel& someModel = someHandle->Get();
+			Add("path", someModel.myPath, AssetKind::Model);
+			for (const auto& someMesh : someModel.myTextures)
+				for (const Norv::StringId someTexture : someMesh)
+					Add("textures", someTexture, AssetKind::Texture);
+			Add("vertexShader", someModel.myVertexShader, AssetKind::Shader);
+			Add("pixelShader", someModel.myPixelShader, AssetKind::Shader);
+		}
+		else if (const Norv::SceneSpriteHandle* someSprite = aValue.TryGet<Norv::SceneSpriteHandle>())
+		{
+			for (const Norv::StringId someTexture : someSprite->Get().myTextures)
+				Add("textures", someTexture, AssetKind::Texture);
+		}
+		else if (const Norv::AnimationClipHandle* someClip = aValue.TryGet<Norv::AnimationClipHandle>())
+			Add("clip_path", someClip->Get().myClipPath, AssetKind::Clip);
+		return somePaths;
+	}
+
+	// Why the path is not used, "" when it is said nothing of: a model that resolves
+	// nowhere; a texture or clip whose file would lie outside the data folders (a
+	// missing one is the loader's to say); a shader outside the folder shaders are read from.
+	std::string FindRefusal(const AssetPath& aPath)
+	{
+		if (aPath.kind == AssetKind::Shader)
+			return Norv::WhyShaderNameRefused(aPath.path.View());
+		if (!Norv::Settings::ResolveAssetPath(aPath.path.View()).empty())
+			return {};
+		const std::string someWhy = Norv::Settings::WhyUnresolved(aPath.path.View());
+		return aPath.kind == AssetKind::Model || someWhy == Norv::Settings::LEADS_OUTSIDE ? someWhy : std::string();
+	}
+
+	// Every asset path of the objects planned that is not used: once per definition
+	// and path when the definition gives it, once per object and path when the
+	// object's own value does, each said against the file that holds it.
+	class AssetPathCheck
 	{
 	public:
-		explicit ModelPathCheck(const std::string& aScenePath)
+		explicit AssetPathCheck(const std::string& aScenePath)
 			: myScenePath(aScenePath)
 		{
 		}
@@ -121,17 +181,26 @@ namespace
 			for (std::size_t someIndex = 0; someIndex < anObject.properties.size(); ++someIndex)
 			{
 				const Norv::PropertyDefinition& someProperty = anObject.properties[someIndex];
-				const Norv::StringId somePath = GetModelPath(someProperty.value);
-				const bool someIsObjects = somePath != GetModelPath(someDefaults[someIndex].value);
-				const void* someSource = someIsObjects ? static_cast<const void*>(anObject.object) : anObject.definition;
-				if (!somePath || !myChecked.emplace(someSource, somePath.c_str()).second || !Norv::Settings::ResolveAssetPath(somePath.View()).empty())
-					continue;
-				if (someIsObjects)
-					std::cerr << "Scene " << QuoteText(myScenePath) << ": object " << QuoteText(anObject.object->name);
-				else
-					std::cerr << "Object definition \"" << anObject.definition->path << '"';
-				std::cerr << ": property " << QuoteText(someProperty.name.View()) << " names the model \"" << somePath.c_str()
-						  << "\", which " << Norv::Settings::WhyUnresolved(somePath.View()) << ": it is not drawn\n";
+				const std::vector<AssetPath> someDefaultPaths = FindAssetPaths(someDefaults[someIndex].value);
+				for (const AssetPath& somePath : FindAssetPaths(someProperty.value))
+				{
+					const bool someIsObjects = std::find(someDefaultPaths.begin(), someDefaultPaths.end(), somePath) == someDefaultPaths.end();
+					const void* someSource = someIsObjects ? static_cast<const void*>(anObject.object) : anObject.definition;
+					if (!myChecked.emplace(someSource, somePath.path.c_str()).second)
+						continue;
+					const std::string someWhy = FindRefusal(somePath);
+					if (someWhy.empty())
+						continue;
+					if (someIsObjects)
+						std::cerr << "Scene " << QuoteText(myScenePath) << ": object " << QuoteText(anObject.object->name);
+					else
+						std::cerr << "Object definition \"" << anObject.definition->path << '"';
+					std::cerr << ": property " << QuoteText(someProperty.name.View());
+					if (somePath.kind == AssetKind::Model)
+						std::cerr << " names the model \"" << somePath.path.c_str() << "\", which " << someWhy << ": it is not drawn\n";
+					else
+						std::cerr << ", key \"" << somePath.key << "\", names " << Norv::impl::QuotePath(somePath.path.View()) << ", which " << someWhy << ": it is not used\n";
+				}
 			}
 		}
 
@@ -174,7 +243,7 @@ LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::O
 	somePlan.isSceneRead = anIsSceneRead;
 	somePlan.isSceneEmpty = aScene.objects.empty();
 	std::vector<SkippedObjects> someSkipped;
-	ModelPathCheck someModelPaths(aScenePath);
+	AssetPathCheck someAssetPaths(aScenePath);
 	// In the scene's file order, whatever ids earlier scenes gave the same GUIDs.
 	for (const std::uint32_t someId : aScene.order)
 	{
@@ -201,7 +270,7 @@ LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::O
 			AddSkipped(someSkipped, someObject, someDefinition);
 			continue;
 		}
-		someModelPaths.Check(somePlanned);
+		someAssetPaths.Check(somePlanned);
 		CheckDoorTarget(somePlanned, aScenePath);
 		somePlan.objects.push_back(std::move(somePlanned));
 	}

@@ -127,6 +127,14 @@ namespace Platform
 		return true;
 	}
 
+	fs::path RealPath(const fs::path& aPath)
+	{
+		std::error_code someError;
+		const fs::path someAbsolute = fs::absolute(aPath, someError);
+		const fs::path someReal = fs::weakly_canonical(someAbsolute, someError);
+		return someError ? someAbsolute.lexically_normal() : someReal;
+	}
+
 	std::ifstream OpenInputFile(const fs::path& aPath, std::ios::openmode aMode)
 	{
 		const fs::path someResolved = ResolveFilePath(aPath);

@@ -29,6 +29,10 @@ namespace Platform
 	// (give them with links followed to compare where they really are).
 	bool IsWithin(const std::filesystem::path& aPath, const std::filesystem::path& aFolder);
 
+	// aPath absolute, with dots and links resolved as far as it exists, lexically beyond:
+	// where it really is, for IsWithin.
+	std::filesystem::path RealPath(const std::filesystem::path& aPath);
+
 	// A stream on the file; one that failed, without opening anything, when the name
 	// means no plain file.
 	std::ifstream OpenInputFile(const std::filesystem::path& aPath, std::ios::openmode aMode = std::ios::in);

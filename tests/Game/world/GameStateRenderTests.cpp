@@ -230,7 +230,7 @@ TEST_F(PlayStateModels, ABoardDrawnWithTheHintsShowsOnlyWhereTheyAre)
 TEST_F(PlayStateModels, AHintIsCentredOnItsPoint)
 {
 	std::ifstream someFont(NorvTest::SHELL_TEST_FONT, std::ios::binary);
-	Folder().Write("Source/Game/data/UI/Melon_Pop.ttf", std::string(std::istreambuf_iterator<char>(someFont), {}));
+	Folder().Write("game/UI/Melon_Pop.ttf", std::string(std::istreambuf_iterator<char>(someFont), {}));
 	NorvTest::WriteScene(Folder(), GameState::LEVEL_1_SCENE, json::array());
 	myWorld.Load(GameState::LEVEL_1_SCENE);
 	LookFrom(4500.0f, 4600.0f);

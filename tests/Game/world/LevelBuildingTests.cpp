@@ -150,9 +150,9 @@ TEST_F(LevelBuilding, ObjectsWithoutARegisteredDefinitionOrEntityTypeAreReported
 	EXPECT_EQ(myWorld.myState.GetEntities().size(), 1u);
 }
 
-// Every model path that resolves nowhere is said once against the file that names
-// it: the definition, or the scene when an object's own value does; the objects are
-// still built.
+// Every model path that resolves nowhere, and every texture, clip or shader path that
+// leads outside the folders, is said once against the file that names it: the
+// definition, or the scene when an object's own value does; the objects are still built.
 TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatNamesIt)
 {
 	const auto Model = [](const char* aPath) { return Property("Model", "Model", { { "path", aPath } }); };
@@ -165,11 +165,20 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 	someOutside.Write("SM_Evil.fbx", "any bytes: never read");
 	const std::string someEvil = "../../" + someOutside.Path().filename().string() + "/SM_Evil.fbx";
 	WriteDefinition(Folder(), "Evil", json::array({ Property("tileId", "Int", 1), Model(someEvil.c_str()) }));
+	const std::string someUp = "../../" + someOutside.Path().filename().string();
+	const std::string someAbsolute = (someOutside.Path() / "Evil.png").string();
+	const auto Look = [](const json& aValue) { return Property("Look", "Model", aValue); };
+	const auto Clip = [](const std::string& aPath) { return Property("anim_Idle", "Animation Clip", { { "clip_path", aPath } }); };
+	WriteDefinition(Folder(), "Art", json::array({ Property("tileId", "Int", 1),
+		Look({ { "textures", json::array({ json::array({ "Textures/Gone.png", someUp + "/Evil.png" }) }) }, { "pixelShader", someUp + "/Evil_PS" } }),
+		Property("Sprite", "Sprite", { { "textures", json::array({ someAbsolute }) } }), Clip(someUp + "/A_Evil.fbx"), Property("anim_Run", "Animation Clip", { { "clip_path", "models/Gone.fbx" } }) }));
 	Load(json::array({ SceneObject("door 1", "Gateway", { 0, 0, 0 }), SceneObject("door 2", "Gateway", { 300, 0, 0 }),
 		SceneObject("door 3", "Gateway", { 600, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })),
 		SceneObject("door\n4", "Gateway", { 900, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })), SceneObject("hero", "Hero", { 0, 200, 0 }),
 		SceneObject("rock", "Rock", { 0, -100, 0 }), SceneObject("rock", "Rock", { 100, -100, 0 }), SceneObject("bare", "Bare", { 200, -100, 0 }),
-		SceneObject("evil", "Evil", { 300, -100, 0 }) }));
+		SceneObject("evil", "Evil", { 300, -100, 0 }), SceneObject("art 1", "Art", { 400, -100, 0 }),
+		SceneObject("art 2", "Art", { 500, -100, 0 }, json::array({ Look({ { "textures", json::array({ json::array({ someUp + "/Evil_n.png" }) }) }, { "vertexShader", "/evil_VS" } }),
+			Clip(someUp + "/A_Evil.fbx") })) }));
 	const std::string someMissing = "\", which is in no asset folder: it is not drawn\n";
 	const auto Line = [&](const char* aDefinition, const char* aPath) {
 		return std::string("Object definition \"definitions/") + aDefinition + ".nvo\": property \"Model\" names the model \"" + aPath + someMissing;
@@ -186,8 +195,23 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 	EXPECT_THAT(myErrors, HasSubstr(Line("Hero", "models/Gone/SK_Hero.fbx")));
 	EXPECT_THAT(myErrors, HasSubstr(Line("Rock", "models/Gone/SM_Rock.fbx")));
 	EXPECT_EQ(CountLines("models/Gone/"), 5) << myErrors;
+
+	const auto ArtLine = [](const std::string& aFile, const char* aProperty, const char* aKey, const std::string& aPath, const char* aWhy) {
+		return aFile + ": property \"" + aProperty + "\", key \"" + aKey + "\", names \"" + aPath + "\", which " + aWhy + ": it is not used\n";
+	};
+	const std::string someDefinition = "Object definition \"definitions/Art.nvo\"";
+	const char* const OUTSIDE = "leads outside the data folders";
+	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someDefinition, "Look", "textures", someUp + "/Evil.png", OUTSIDE)));
+	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someDefinition, "Look", "pixelShader", someUp + "/Evil_PS", "leads outside the cooked folder")));
+	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someDefinition, "Sprite", "textures", someAbsolute, OUTSIDE)));
+	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someDefinition, "anim_Idle", "clip_path", someUp + "/A_Evil.fbx", OUTSIDE)));
+	EXPECT_EQ(CountLines(someDefinition), 4) << "once for both objects; a path merely missing is its loader's to say\n" << myErrors;
+	const std::string someObject = "Scene \"scenes/Test.nvs\": object \"art 2\"";
+	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someObject, "Look", "textures", someUp + "/Evil_n.png", OUTSIDE)));
+	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someObject, "Look", "vertexShader", "/evil_VS", "is an absolute path")));
+	EXPECT_EQ(CountLines(someObject), 2) << "the clip it repeats is the definition's\n" << myErrors;
 	EXPECT_EQ(myWorld.myState.GetEntities().size(), 5u);
-	EXPECT_EQ(myWorld.myState.GetTiles().size(), 4u);
+	EXPECT_EQ(myWorld.myState.GetTiles().size(), 6u);
 }
 
 TEST_F(LevelBuilding, ObjectsAreBuiltInFileOrderWhateverWasLoadedBefore)

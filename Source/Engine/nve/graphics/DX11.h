@@ -54,7 +54,8 @@ namespace Norv
 		static IDXGIAdapter* FindBestAdapter();
 
 		// Shader caches keyed by name without ".cso"; a miss loads the file from
-		// the cooked folder. Null when the file is missing or not a shader.
+		// the cooked folder (GetShaderFilePath). Null when the file is missing or not
+		// a shader, or the name leads out of that folder (WhyShaderNameRefused).
 		static VertexShaderEntry* GetVertexShader(const char* aName);
 		static Microsoft::WRL::ComPtr<ID3D11PixelShader>* GetPixelShader(const char* aName);
 		static VertexShaderEntry* LoadVertexShader(const char* aName);

@@ -2,8 +2,10 @@
 // the code writes it (without ".cso"), each file read and created once.
 #include "graphics/DX11.h"
 
+#include "graphics/ShaderFilePath.h"
+
 #include "files/FilePath.h"
-#include "settings/settings.h"
+#include "loaders/JsonWords.h"
 
 #include <filesystem>
 #include <iostream>
@@ -12,23 +14,20 @@ namespace Norv
 {
 	namespace
 	{
-		constexpr const char* COMPILED_SHADER_EXTENSION = ".cso";
-
 		DX11::VertexShaderCache ourVertexShaders;
 		DX11::PixelShaderCache ourPixelShaders;
 
-		std::filesystem::path GetShaderFilePath(const char* aName)
-		{
-			const std::filesystem::path someFile = std::string(aName) + COMPILED_SHADER_EXTENSION;
-			const std::filesystem::path& someCooked = Settings::GetCookedAssetsPath();
-			return someCooked.empty() ? someFile : someCooked / someFile;
-		}
-
-		// The file's bytes; empty, with a line naming the file, when it cannot be read.
-		// An empty name asks for no shader and is not reported.
+		// The file's bytes; empty, with a line naming the file, when it cannot be read
+		// or its name leads out of the folder shaders are read from. An empty name
+		// asks for no shader and is not reported.
 		std::string ReadShaderFile(const char* aName)
 		{
 			const std::filesystem::path someFile = GetShaderFilePath(aName);
+			if (const std::string someWhy = WhyShaderNameRefused(aName); !someWhy.empty())
+			{
+				std::cerr << "The compiled shader " << impl::QuotePath(someFile.string()) << " is not read: its name " << someWhy << '\n';
+				return {};
+			}
 			const auto someBytes = Platform::ReadWholeFile(someFile);
 			if (!someBytes && *aName != '\0')
 				std::cerr << "The compiled shader \"" << someFile.string() << "\" could not be read\n";

@@ -52,9 +52,13 @@ namespace Norv::impl
 	std::string QuoteText(std::string_view aText)
 	{
 		const bool someIsCut = aText.size() > SHOWN_TEXT_CHARACTERS;
-		const nlohmann::json someShown = std::string(someIsCut ? aText.substr(0, SHOWN_TEXT_CHARACTERS) : aText);
-		// A cut may split a character: it is shown replaced rather than refused.
-		return someShown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + (someIsCut ? "..." : "");
+		return QuotePath(someIsCut ? aText.substr(0, SHOWN_TEXT_CHARACTERS) : aText) + (someIsCut ? "..." : "");
+	}
+
+	std::string QuotePath(std::string_view aPath)
+	{
+		// A cut or a file name may hold a broken character: it is shown replaced rather than refused.
+		return nlohmann::json(std::string(aPath)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 	}
 
 	std::string DescribeJsonValue(const nlohmann::json& aValue)

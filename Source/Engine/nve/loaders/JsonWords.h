@@ -12,6 +12,8 @@ namespace Norv::impl
 {
 	// aText in quotes, escaped so the line stays one line, cut short when long: "Ultra".
 	std::string QuoteText(std::string_view aText);
+	// As QuoteText, never cut: for a file's whole path.
+	std::string QuotePath(std::string_view aPath);
 	// How a value reads in a line: the text "big", the number 3, true, null, an
 	// object, an empty list, a list of 2 values.
 	std::string DescribeJsonValue(const nlohmann::json& aValue);

@@ -14,23 +14,6 @@ namespace Norv::Settings
 {
 	namespace
 	{
-		// aPath absolute, with dots and links resolved as far as it exists, lexically beyond.
-		fs::path RealPath(const fs::path& aPath)
-		{
-			std::error_code someError;
-			const fs::path someAbsolute = fs::absolute(aPath, someError);
-			const fs::path someReal = fs::weakly_canonical(someAbsolute, someError);
-			return someError ? someAbsolute.lexically_normal() : someReal;
-		}
-
-		// Inside an asset folder, or the executable's own folder: the game's working
-		// directory, from which it spells some names ("../Source/Game/data/UI/...").
-		bool IsWhereAssetsMayBe(const fs::path& aPath)
-		{
-			const fs::path& someExecutableFolder = impl::GetAssetFolders().myExecutableFolder;
-			return IsInsideAssetFolders(aPath) || (!someExecutableFolder.empty() && Platform::IsWithin(RealPath(Platform::ResolveFilePath(aPath)), RealPath(someExecutableFolder)));
-		}
-
 		// Where ResolveAssetPath looks for aRelative, in its order, each matched ignoring case.
 		std::vector<fs::path> FindCandidates(std::string_view aRelative)
 		{
@@ -41,7 +24,7 @@ namespace Norv::Settings
 				if (!someFolder.empty())
 					someCandidates.push_back(Platform::ResolveFilePath(someFolder / someRelative));
 			// The game spells some names from its working directory, the executable's folder
-			// ("../Source/Game/data/UI/..."); no asset folder joins those to an existing file.
+			// ("../Source/Game/data/UI/..."): they count only where they land in an asset folder.
 			someCandidates.push_back(Platform::ResolveFilePath(someFolders.myExecutableFolder / someRelative));
 			return someCandidates;
 		}
@@ -50,7 +33,7 @@ namespace Norv::Settings
 	std::string ResolveAssetPath(std::string_view aRelative)
 	{
 		for (const fs::path& someCandidate : FindCandidates(aRelative))
-			if (Platform::IsPlainFile(someCandidate) && IsWhereAssetsMayBe(someCandidate))
+			if (Platform::IsPlainFile(someCandidate) && IsInsideAssetFolders(someCandidate))
 				return someCandidate.string();
 		return {};
 	}
@@ -61,7 +44,7 @@ namespace Norv::Settings
 		bool someIsInside = false;
 		for (const fs::path& someCandidate : FindCandidates(aRelative))
 		{
-			const bool someIsInsideNow = IsWhereAssetsMayBe(someCandidate);
+			const bool someIsInsideNow = IsInsideAssetFolders(someCandidate);
 			someIsInside |= someIsInsideNow;
 			std::error_code someError;
 			const fs::file_status someStatus = fs::status(someCandidate, someError);
@@ -80,9 +63,9 @@ namespace Norv::Settings
 	bool IsInsideAssetFolders(const fs::path& aPath)
 	{
 		const impl::AssetFolders& someFolders = impl::GetAssetFolders();
-		const fs::path someReal = RealPath(Platform::ResolveFilePath(aPath));
+		const fs::path someReal = Platform::RealPath(Platform::ResolveFilePath(aPath));
 		for (const fs::path& someFolder : { someFolders.myExecutableFolder / "data", someFolders.myGameAssets, someFolders.myEngineAssets, someFolders.myCookedAssets })
-			if (!someFolder.empty() && Platform::IsWithin(someReal, RealPath(someFolder)))
+			if (!someFolder.empty() && Platform::IsWithin(someReal, Platform::RealPath(someFolder)))
 				return true;
 		return false;
 	}

@@ -33,8 +33,7 @@ namespace Norv
 		// Full path of the first existing plain file of: <executable folder>/data/<relative>,
 		// <game assets>/<relative>, <engine assets>/<relative>, <executable folder>/<relative>
 		// (the names the game spells from its working directory) that lies, links
-		// followed, inside an asset folder or the executable's own folder; "" when
-		// there is none.
+		// followed, inside an asset folder (IsInsideAssetFolders); "" when there is none.
 		std::string ResolveAssetPath(std::string_view aRelative);
 
 		// Why ResolveAssetPath(aRelative) gives "", as the end of a sentence about the

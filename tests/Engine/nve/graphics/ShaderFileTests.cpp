@@ -2,11 +2,13 @@
 // drawers and to the graphics object's start-up.
 #include "Support/GraphicsSetUp.h"
 #include "Support/TempFolder.h"
+#include "Support/WorkingFolder.h"
 #include "drawers/LineDrawer.h"
 #include "drawers/SpriteDrawer.h"
 #include "engine/DrawCalls.h"
 #include "graphics/GraphicsStateStack.h"
 #include "graphics/Shader.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,45 @@ TEST(ShaderCache, MissingOrBrokenFilesLeaveNoEntry)
 	EXPECT_NE(someErrors.find("not_spirv_PS.cso\" is not one the device accepts"), std::string::npos) << someErrors;
 	EXPECT_EQ(Norv::DX11::GetVertexShaderCount(), someVertexCount);
 	EXPECT_EQ(Norv::DX11::GetPixelShaderCount(), somePixelCount);
+}
+
+// A shader name from the data must not reach a compiled shader past the folder
+// shaders are read from: not by "..", a link or an absolute path.
+TEST(ShaderCache, NamesThatLeadOutOfTheirFolderLoadNothingAndSaySo)
+{
+	const NorvTest::TempFolder someOutside;
+	CookedCopy someCooked;
+	fs::copy_file(someCooked.Path() / "shaders/lineshader_PS.cso", someOutside.Path() / "Evil_PS.cso");
+	fs::create_directory_symlink(someOutside.Path(), someCooked.Path() / "out");
+	NorvTest::GraphicsSetUp someSetUp({ 64, 64 }, someCooked.Path().string());
+	ASSERT_TRUE(someSetUp.IsGraphicsReady());
+	const auto ExpectRefused = [](const std::string& aName, const fs::path& aFile, const std::string& aWhy) {
+		SCOPED_TRACE(aName);
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(Norv::DX11::GetPixelShader(aName.c_str()), nullptr);
+		EXPECT_EQ(Norv::DX11::GetVertexShader(aName.c_str()), nullptr);
+		const std::string someLine = "The compiled shader \"" + aFile.string() + ".cso\" is not read: its name " + aWhy + "\n";
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), someLine + someLine);
+	};
+	const std::size_t someCount = Norv::DX11::GetPixelShaderCount();
+	const std::string someUp = "../" + someOutside.Path().filename().string() + "/Evil_PS";
+	ExpectRefused(someUp, someCooked.Path() / someUp, "leads outside the cooked folder");
+	ExpectRefused("shaders/../" + someUp, someCooked.Path() / ("shaders/../" + someUp), "leads outside the cooked folder");
+	ExpectRefused("out/Evil_PS", someCooked.Path() / "out/Evil_PS", "leads outside the cooked folder");
+	ExpectRefused((someCooked.Path() / "shaders/lineshader_PS").string(), someCooked.Path() / "shaders/lineshader_PS", "is an absolute path");
+	EXPECT_EQ(Norv::DX11::GetPixelShaderCount(), someCount);
+	EXPECT_NE(Norv::DX11::GetPixelShader("Shaders/../shaders/lineshader_PS"), nullptr) << "a climb that stays inside";
+
+	// Without a cooked folder the names are the working directory's.
+	const NorvTest::WorkingFolder someWorking;
+	fs::copy(someCooked.Path() / "shaders", "shaders", fs::copy_options::recursive);
+	fs::copy_file(someOutside.Path() / "Evil_PS.cso", someWorking.Folder().Path() / "Evil_PS.cso");
+	someSetUp.Folder().WriteSettings(R"({ "assets_path": { "engine": "engine", "game": "game" }, "window_settings": { "title": "Test" } })");
+	ASSERT_TRUE(Norv::LoadSettings("Game"));
+	ExpectRefused("../Evil_PS", "../Evil_PS", "leads outside the working directory");
+	const fs::path someInside = fs::current_path() / "shaders/custom_shape_PS";
+	ExpectRefused(someInside.string(), someInside, "is an absolute path");
+	EXPECT_NE(Norv::DX11::GetPixelShader("Shaders/custom_shape_PS"), nullptr);
 }
 
 TEST(ShaderCache, ReleasedWithTheDevice)

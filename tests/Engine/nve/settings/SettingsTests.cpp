@@ -388,11 +388,11 @@ TEST_F(AssetLookup, DataFolderWinsThenGameThenEngine)
 
 TEST_F(AssetLookup, NamesFromTheExecutableFolderResolveLast)
 {
-	myFolder.Write("UI/Button.png", "beside");
-	EXPECT_EQ(Norv::Settings::ResolveAssetPath("UI/Button.png"), (myFolder.Path() / "UI/Button.png").string());
-	EXPECT_EQ(Norv::Settings::ResolveAssetPath("settings/../UI/Button.png"), (myFolder.Path() / "UI/Button.png").string());
 	myFolder.Write("game/assets/UI/Button.png", "game");
-	EXPECT_EQ(Norv::Settings::ResolveAssetPath("UI/Button.png"), (myFolder.Path() / "game/assets/UI/Button.png").string());
+	EXPECT_EQ(Norv::Settings::ResolveAssetPath("game/assets/UI/Button.png"), (myFolder.Path() / "game/assets/UI/Button.png").string());
+	EXPECT_EQ(Norv::Settings::ResolveAssetPath("settings/../game/assets/UI/Button.png"), (myFolder.Path() / "game/assets/UI/Button.png").string());
+	myFolder.Write("data/game/assets/UI/Button.png", "data");
+	EXPECT_EQ(Norv::Settings::ResolveAssetPath("game/assets/UI/Button.png"), (myFolder.Path() / "data/game/assets/UI/Button.png").string());
 }
 
 // A name from the data must not reach past the folders the settings name: not by
@@ -418,7 +418,11 @@ TEST_F(SettingsFile, AssetNamesThatLeadOutsideTheAssetFoldersResolveNowhereAndSa
 		{ "Textures/Good.png", "game/Textures/Good.png", "" },
 		{ "../game/Textures/Good.png", "game/Textures/Good.png", "" },
 		{ "Textures/Engine.dds", "game/Textures/Engine.dds", "" }, // a link into another asset folder
-		{ "../UI/Beside.png", "UI/Beside.png", "" },                // as the game's names from its working directory
+		{ "game/Textures/Good.png", "game/Textures/Good.png", "" }, // as the game's names from its working directory
+		// The executable's own folder is no asset folder: not its settings, nor a file beside them.
+		{ "../UI/Beside.png", "", "leads outside the data folders" },
+		{ "UI/Beside.png", "", "leads outside the data folders" },
+		{ "settings/Game.json", "", "leads outside the data folders" },
 		{ someUp + "/Evil.png", "", "leads outside the data folders" },
 		{ "..\\" + someUp.substr(3) + "\\Evil.png", "", "leads outside the data folders" },
 		{ someEvil.string(), "", "leads outside the data folders" },

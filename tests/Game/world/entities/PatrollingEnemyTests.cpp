@@ -307,7 +307,7 @@ namespace
 			std::ifstream someFont(NorvTest::SHELL_TEST_FONT, std::ios::binary);
 			std::stringstream someBytes;
 			someBytes << someFont.rdbuf();
-			myWorld.Folder().Write("Source/Game/data/UI/BlackCastleMF.ttf", someBytes.str());
+			myWorld.Folder().Write("game/UI/BlackCastleMF.ttf", someBytes.str());
 			// A boss of the test's own unless the data set's was put in place.
 			if (!std::filesystem::exists(myWorld.Folder().Path() / "game/definitions/HedgehogBoss.nvo"))
 				NorvTest::WriteDefinition(myWorld.Folder(), "HedgehogBoss", json::array({ { { "name", "entityId" }, { "type", "StringId" }, { "value", "PatrollingEnemy" } },
