@@ -87,6 +87,13 @@ namespace
 		return *Norv::ModelFactory::GetInstance();
 	}
 
+	// A model already loaded, or a file the lookup finds: a level names one model for
+	// thousands of tiles, so the file system is asked only until it is loaded.
+	bool IsModelThere(Norv::StringId aPath)
+	{
+		return aPath && (Factory().HasModel(aPath.c_str()) || !Norv::Settings::ResolveAssetPath(aPath.View()).empty());
+	}
+
 	// The value's texture paths override the instance's table, meshes 0 to 3 of the model.
 	template <typename Instance>
 	void ApplyTextures(Instance& anInstance, const Norv::PropertyDefinition& aProperty)
@@ -114,8 +121,7 @@ bool GameState::CreateAnimatedModelInstance(const Norv::PropertyDefinition& aPro
 {
 	// A path that resolves nowhere was reported with its definition when the level was planned.
 	const Norv::SceneModel* someModel = GetModelValue(aProperty);
-	return someModel && someModel->myPath && !Norv::Settings::ResolveAssetPath(someModel->myPath.View()).empty()
-		&& Factory().GetAnimatedModelInstance(someModel->myPath.c_str()).GetModel() != nullptr;
+	return someModel && IsModelThere(someModel->myPath) && Factory().GetAnimatedModelInstance(someModel->myPath.c_str()).GetModel() != nullptr;
 }
 
 void GameState::BindEntityAnimations(const EntitySetUp& aSetUp)
@@ -145,7 +151,7 @@ void GameState::AddEntityModels(const EntitySetUp& aSetUp)
 		if (!someModel)
 			continue;
 		// A path that does not resolve ends the set-up: later models get no instance either.
-		if (!someModel->myPath || Norv::Settings::ResolveAssetPath(someModel->myPath.View()).empty())
+		if (!IsModelThere(someModel->myPath))
 			return;
 		if (!Factory().GetModel(someModel->myPath.c_str()))
 			continue;
@@ -160,7 +166,7 @@ void GameState::AddEntityModels(const EntitySetUp& aSetUp)
 void GameState::AddTileModels(const Norv::PropertyDefinition& aProperty, Norv::ModelInstance& aTarget, const Norv::SceneObject& anObject)
 {
 	const Norv::SceneModel* someModel = GetModelValue(aProperty);
-	if (!someModel || !someModel->myPath || Norv::Settings::ResolveAssetPath(someModel->myPath.View()).empty() || !Factory().GetModel(someModel->myPath.c_str()))
+	if (!someModel || !IsModelThere(someModel->myPath) || !Factory().GetModel(someModel->myPath.c_str()))
 		return;
 	// A fresh instance keeps the target's own flag and colour adjustment.
 	const std::uint64_t someFlag = aTarget.myFlag;

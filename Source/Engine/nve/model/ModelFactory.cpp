@@ -171,6 +171,11 @@ namespace Norv
 		return LoadModel(aPath);
 	}
 
+	bool ModelFactory::HasModel(const std::string& aPath) const
+	{
+		return myModels.contains(aPath);
+	}
+
 	ModelInstance ModelFactory::GetModelInstance(const std::string& aPath)
 	{
 		ModelInstance someInstance;
@@ -387,6 +392,9 @@ namespace Norv
 	{
 		if (const auto someFound = aCache.find(aPixelShader); someFound != aCache.end())
 			return someFound->second;
+		// No name asks for no shader of the model's own (and no file is looked for).
+		if (aPixelShader.empty())
+			return {};
 		std::string someName = aPixelShader;
 		std::replace(someName.begin(), someName.end(), '\\', '/');
 		someName = someName.substr(0, someName.find('.'));

@@ -37,6 +37,8 @@ namespace Norv
 		// The cached model of exactly this path string, loading it on a miss; empty
 		// when the file is missing or cannot be loaded (nothing cached then).
 		std::shared_ptr<Model> GetModel(const std::string& aPath);
+		// True when the model of this path string is cached: no file is looked at.
+		bool HasModel(const std::string& aPath) const;
 		ModelInstance GetModelInstance(const std::string& aPath);
 		// Bound only to a model with at least one joint.
 		AnimatedModelInstance GetAnimatedModelInstance(const std::string& aPath);
