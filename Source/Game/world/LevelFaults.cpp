@@ -3,6 +3,7 @@
 
 #include "world/PlannedGround.h"
 #include "world/entities/Door.h"
+#include "world/entities/Player.h"
 
 #include "loaders/JsonWords.h"
 #include "stringRegistry/StringRegistry.h"
@@ -94,6 +95,10 @@ namespace
 				SayAbout(aScenePath, *someDoor) << " has \"colliderSize\" (" << someSize.x << ", " << someSize.y << "), which has no area: it can never be entered\n";
 			else if (IsWhollySolid(aLastingSolid, { somePlace.x, somePlace.y, someSize.x, someSize.y }))
 				SayAbout(aScenePath, *someDoor) << " stands wholly inside solid tiles at (" << somePlace.x << ", " << somePlace.y << "): it can never be entered\n";
+			// A player whose centre falls below the line is brought back: its feet reach half its height under it.
+			else if (Player::IsBelowWorld(somePlace.y + someSize.y / 2.0f + Player::COLLIDER_SIZE.y / 2.0f))
+				SayAbout(aScenePath, *someDoor) << " stands at (" << somePlace.x << ", " << somePlace.y << "), below the line at y " << Player::FALL_OUT_TILES * TileCollisionGrid::TILE_SIZE
+												<< " where a fall brings the player back: it can never be entered\n";
 		}
 	}
 

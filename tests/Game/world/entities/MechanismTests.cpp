@@ -86,13 +86,16 @@ namespace
 				// Its top flush with the ground's: a player on the ground touches it, never overlaps it.
 				SceneObject("buried", "HubDoor", { 500.0f, 200.0f, 0.0f }, Sized(100.0f, 100.0f)),
 				// Half out of the ground: it can be entered.
-				SceneObject("sunk", "HubDoor", { 600.0f, 250.0f, 0.0f }) }));
+				SceneObject("sunk", "HubDoor", { 600.0f, 250.0f, 0.0f }),
+				// Its top a player's height under the line where a fall brings the player back.
+				SceneObject("deep", "HubDoor", { 700.0f, -30200.0f, 0.0f }, Sized(100.0f, 100.0f)) }));
 		const std::string someErrors = testing::internal::GetCapturedStderr();
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"flat\" has \"colliderSize\" (100, 0), which has no area: it can never be entered\n"));
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"buried\" stands wholly inside solid tiles at (500, 200): it can never be entered\n"));
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"deep\" stands at (700, -30200), below the line at y -30000 where a fall brings the player back: it can never be entered\n"));
 		EXPECT_EQ(someErrors.find("\"sunk\""), std::string::npos) << someErrors;
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
-		EXPECT_EQ(myWorld.myState.GetEntities().size(), 4u);
+		EXPECT_EQ(myWorld.myState.GetEntities().size(), 5u);
 		// The one that can be entered still works.
 		P().myPosition = { 600.0f, 325.0f };
 		Step(1, UP);
