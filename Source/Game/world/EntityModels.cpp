@@ -94,6 +94,18 @@ namespace
 		return aPath && (Factory().HasModel(aPath.c_str()) || !Norv::Settings::ResolveAssetPath(aPath.View()).empty());
 	}
 
+	// The texture of a path from a value. One that leads outside the data folders was
+	// said with its file, object and key when the level was planned: it is not used
+	// (null), and the texture manager is not asked, so nothing says it again.
+	Norv::Texture* FindValueTexture(Norv::TextureManager& aTextures, Norv::StringId aPath)
+	{
+		if (Norv::Texture* someTexture = aTextures.TryGetTexture(aPath.c_str(), Norv::TEXTURE_MODE_FORCE_SRGB))
+			return someTexture;
+		if (Norv::Settings::WhyUnresolved(aPath.View()) == Norv::Settings::LEADS_OUTSIDE)
+			return nullptr;
+		return aTextures.GetTexture(aPath.c_str(), Norv::TEXTURE_MODE_FORCE_SRGB);
+	}
+
 	// The value's texture paths override the instance's table, meshes 0 to 3 of the model.
 	template <typename Instance>
 	void ApplyTextures(Instance& anInstance, const Norv::PropertyDefinition& aProperty)
@@ -110,7 +122,7 @@ namespace
 				const Norv::StringId somePath = someModel->myTextures[someMesh][someSlot];
 				if (!somePath)
 					continue;
-				if (Norv::Texture* someTexture = someTextures->GetTexture(somePath.c_str(), Norv::TEXTURE_MODE_FORCE_SRGB))
+				if (Norv::Texture* someTexture = FindValueTexture(*someTextures, somePath))
 					anInstance.GetTextures()[someMesh][someSlot] = someTexture;
 			}
 		}
@@ -193,8 +205,9 @@ void GameState::AddTileSprite(const Norv::PropertyDefinition& aProperty, Norv::M
 	// The quad stood up by two quarter turns before the object's own scale, rotation and translation.
 	aTarget.SetTransform(Norv::Matrix4x4::CreateRotationAroundY(SPRITE_QUAD_TURN_DEGREES) * Norv::Matrix4x4::CreateRotationAroundX(SPRITE_QUAD_TURN_DEGREES)
 		* Norv::Matrix4x4::CreateTransform(anObject));
-	if (Norv::TextureManager* someTextures = Norv::TextureManager::GetCurrent())
-		aTarget.GetTextures()[0][Norv::MODEL_TEXTURE_COLOR] = someTextures->GetTexture(someSprite->Get().myTextures[0].c_str(), Norv::TEXTURE_MODE_FORCE_SRGB);
+	Norv::TextureManager* someTextures = Norv::TextureManager::GetCurrent();
+	if (Norv::Texture* someTexture = someTextures ? FindValueTexture(*someTextures, someSprite->Get().myTextures[0]) : nullptr)
+		aTarget.GetTextures()[0][Norv::MODEL_TEXTURE_COLOR] = someTexture;
 }
 
 void GameState::BindAnimationStates(const EntitySetUp& aSetUp, const Norv::AnimatedModelInstance& anInstance)

@@ -11,8 +11,10 @@
 #include "graphics/DX11.h"
 #include "graphics/GraphicsEngine.h"
 #include "graphics/GraphicsStateStack.h"
+#include "graphics/Texture.h"
 #include "settings/DebugFeature.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,4 +320,37 @@ TEST_F(PlayStateModels, BackgroundPropsBlendFarToNearAndNeverHideEntities)
 	EXPECT_EQ(someWith[1], someWithout[1]) << "the far glass showing through the near green";
 	EXPECT_EQ(someWith[2], someWithout[2]) << "the crystal hidden by a background prop";
 	EXPECT_GT(someWith[2][0] + someWith[2][1] + someWith[2][2], 0);
+}
+
+// A texture path from the data that leads outside the data folders is said once, by
+// the level plan with its file and key, and not used: the model keeps its own texture.
+// A missing one is the texture manager's to say, and shows its placeholder.
+TEST_F(PlayStateModels, ATextureLeadingOutsideIsSaidOnceAndNotUsedAMissingOneShowsThePlaceholder)
+{
+	const NorvTest::TempFolder someOutside;
+	someOutside.Write("Evil.dds", NorvTest::SolidDds({ 255, 0, 0, 255 }));
+	const std::string someEvil = (someOutside.Path() / "Evil.dds").string();
+	WriteDefinition(Folder(), "Evil", json::array({ Property("prop", "Int", 1), Property("model", "Model", { { "path", BOX_MODEL }, { "textures", json::array({ someEvil }) } }) }));
+	const auto ColourTexture = [&](const char* aDefinition) -> const Norv::Texture* {
+		Load(json::array({ SceneObject("box", aDefinition, { 0, 0, 100 }) }));
+		const std::vector<Norv::ModelInstance>& someProps = myWorld.myState.GetBackgroundInstances();
+		return someProps.size() == 1 ? someProps[0].GetTextures()[0][Norv::MODEL_TEXTURE_COLOR] : nullptr;
+	};
+	const Norv::Texture* someOwn = ColourTexture("Prop");
+	ASSERT_NE(someOwn, nullptr);
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(ColourTexture("Evil"), someOwn) << "the model's own texture replaced";
+	const std::string someErrors = testing::internal::GetCapturedStderr();
+	EXPECT_NE(someErrors.find("Object definition \"definitions/Evil.nvo\": property \"model\", key \"textures\", names \"" + someEvil
+				  + "\", which leads outside the data folders: it is not used\n"),
+		std::string::npos) << someErrors;
+	EXPECT_EQ(someErrors.find("Evil.dds"), someErrors.rfind("Evil.dds")) << "said more than once\n" << someErrors;
+
+	WriteDefinition(Folder(), "Gone", json::array({ Property("prop", "Int", 1), Property("model", "Model", { { "path", BOX_MODEL }, { "textures", json::array({ "textures/gone.dds" }) } }) }));
+	testing::internal::CaptureStderr();
+	const Norv::Texture* someGone = ColourTexture("Gone");
+	EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Texture \"textures/gone.dds\" not found\n"));
+	ASSERT_NE(someGone, nullptr);
+	EXPECT_NE(someGone, someOwn);
+	EXPECT_TRUE(someGone->myIsFailed);
 }
