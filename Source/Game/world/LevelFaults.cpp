@@ -66,6 +66,27 @@ namespace
 		}
 	}
 
+	// A gate opens for the lever that takes it as its first match, or when a boss
+	// trigger (which holds every gate of its level) forces it open; else never.
+	void ReportGates(const std::vector<PlannedObject>& anObjects, const std::string& aScenePath)
+	{
+		if (!EntitiesOf(anObjects, "BossTrigger").empty())
+			return;
+		const std::vector<const PlannedObject*> someLevers = EntitiesOf(anObjects, "Lever");
+		const std::vector<const PlannedObject*> someGates = EntitiesOf(anObjects, "Gate");
+		for (const PlannedObject* someGate : someGates)
+		{
+			const int someId = GetLinkId(*someGate, "connectedLever");
+			const auto someLever = std::find_if(someLevers.begin(), someLevers.end(), [someId](const PlannedObject* aLever) { return GetLinkId(*aLever, "connectedDoor") == someId; });
+			const auto someFirst = std::find_if(someGates.begin(), someGates.end(), [someId](const PlannedObject* anOther) { return GetLinkId(*anOther, "connectedLever") == someId; });
+			if (someLever == someLevers.end())
+				SayAbout(aScenePath, *someGate) << " has \"connectedLever\" " << someId << ", which no lever has as its \"connectedDoor\": it never opens\n";
+			else if (*someFirst != someGate)
+				SayAbout(aScenePath, *someGate) << " has \"connectedLever\" " << someId << " as the earlier " << QuoteText((*someFirst)->object->name)
+												<< " has: a lever with that \"connectedDoor\" opens only that one, and this one never opens\n";
+		}
+	}
+
 	// Every tile the box strictly overlaps is solid, so nothing can reach into it.
 	bool IsWhollySolid(const std::set<TileCell>& aSolid, const TileBox& aBox)
 	{
@@ -122,6 +143,7 @@ namespace
 void LevelPlan::ReportFaults(const std::string& aScenePath) const
 {
 	ReportLevers(objects, aScenePath);
+	ReportGates(objects, aScenePath);
 	ReportDoors(objects, FindPlannedGround(objects).lasting, aScenePath);
 	ReportPlayers(objects, aScenePath);
 }

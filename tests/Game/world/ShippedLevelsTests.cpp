@@ -55,7 +55,10 @@ TEST_P(ShippedLevelLoad, EveryObjectBecomesAnEntityAndEveryGridTileIsSolid)
 	ASSERT_TRUE(someObjects.is_array()) << "scene file of " << someName << " missing or malformed";
 	const LevelGrid someGrid = ReadLevelGrid(someName);
 	ASSERT_GT(someGrid.Height(), 0);
+	testing::internal::CaptureStderr();
 	Load(someName);
+	const std::string someErrors = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(someErrors.find("Scene \""), std::string::npos) << "a fault said of the level as shipped\n" << someErrors;
 
 	// An entity type the factory does not know would be skipped silently.
 	EXPECT_EQ(static_cast<int>(myWorld.myState.GetEntities().size()), CountObjects(someObjects, "entities"));

@@ -262,19 +262,21 @@ namespace
 {
 	using LeverLinks = NorvTest::MechanismWorldTest;
 
-	// A lever that opens nothing is said at load, and the links stay as they were.
-	TEST_F(LeverLinks, ALeverTakesTheFirstGateWithItsIdAGateTheLastLeverAndALeverThatOpensNothingIsSaid)
+	// A lever that opens nothing and a gate that never opens are said at load, and the links stay as they were.
+	TEST_F(LeverLinks, ALeverTakesTheFirstGateWithItsIdAGateTheLastLeverAndWhatOpensNothingOrNeverOpensIsSaid)
 	{
 		WriteDefinition(Folder(), "Lever3", json::array({ Property("entityId", "StringId", "Lever"), Property("connectedDoor", "Int", 3) }));
 		WriteDefinition(Folder(), "Lever9", json::array({ Property("entityId", "StringId", "Lever"), Property("connectedDoor", "Int", 9) }));
 		WriteDefinition(Folder(), "Gate3", json::array({ Property("entityId", "StringId", "Gate"), Property("connectedLever", "Int", 3) }));
+		WriteDefinition(Folder(), "Gate5", json::array({ Property("entityId", "StringId", "Gate"), Property("connectedLever", "Int", 5) }));
 		// A key on an entity of another class is ignored.
 		WriteDefinition(Folder(), "Door3", json::array({ Property("entityId", "StringId", "Door"), Property("connectedLever", "Int", 3), Property("panOnOpen", "Bool", false) }));
 		testing::internal::CaptureStderr();
 		Load({ " P  ", "####" }, {},
 			json::array({ SceneObject("first", "Gate3", { 1000.0f, 100.0f, 0.0f }), SceneObject("second", "Gate3", { 1500.0f, 100.0f, 0.0f }),
 				SceneObject("door", "Door3", { 2000.0f, 100.0f, 0.0f }), SceneObject("lever", "Lever3", { 300.0f, 100.0f, 0.0f }),
-				SceneObject("free", "Lever9", { 500.0f, 100.0f, 0.0f }), SceneObject("late", "Lever3", { 700.0f, 100.0f, 0.0f }) }),
+				SceneObject("free", "Lever9", { 500.0f, 100.0f, 0.0f }), SceneObject("late", "Lever3", { 700.0f, 100.0f, 0.0f }),
+				SceneObject("lone", "Gate5", { 2500.0f, 100.0f, 0.0f }) }),
 			1);
 		const std::string someErrors = testing::internal::GetCapturedStderr();
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"lever\" has \"connectedDoor\" 3 as the later \"late\" has: gate \"first\" "
@@ -282,6 +284,10 @@ namespace
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"free\" has \"connectedDoor\" 9, which no gate has as its \"connectedLever\": "
 													"pulling it opens nothing\n"));
 		EXPECT_EQ(someErrors.find("\"late\" has \"connectedDoor\""), std::string::npos) << someErrors;
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"second\" has \"connectedLever\" 3 as the earlier \"first\" has: a lever with that "
+													"\"connectedDoor\" opens only that one, and this one never opens\n"));
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"lone\" has \"connectedLever\" 5, which no lever has as its \"connectedDoor\": it never opens\n"));
+		EXPECT_EQ(someErrors.find("object \"first\""), std::string::npos) << someErrors;
 		std::vector<Gate*> someGates;
 		std::vector<Lever*> someLevers;
 		for (const auto& someEntity : myWorld.myState.GetEntities())
@@ -291,7 +297,7 @@ namespace
 			if (auto* someLever = dynamic_cast<Lever*>(someEntity.get()))
 				someLevers.push_back(someLever);
 		}
-		ASSERT_EQ(someGates.size(), 2u);
+		ASSERT_EQ(someGates.size(), 3u);
 		ASSERT_EQ(someLevers.size(), 3u);
 		EXPECT_EQ(someLevers[0]->myGate, someGates[0]);
 		EXPECT_EQ(someLevers[2]->myGate, someGates[0]);
