@@ -1,5 +1,6 @@
 // GameState::LoadLevel: one scene turned into a playable level.
 #include "world/AbilityFlags.h"
+#include "world/DeadlyComebacks.h"
 #include "world/GameState.h"
 #include "world/LevelPlan.h"
 #include "world/entities/Gate.h"
@@ -277,13 +278,17 @@ bool GameState::LoadLevel(const std::string& aScenePath)
 	if (Norv::Engine* someEngine = Norv::Engine::GetInstance(); someEngine && someEngine->GetFontManager())
 		myHintFont = someEngine->GetFontManager()->LoadFont(HINT_FONT, HINT_FONT_SIZE, 0);
 
+	BuiltEntities someBuilt;
 	for (const PlannedObject& someObject : somePlan.objects)
 	{
+		const std::size_t someCount = myEntities.size();
 		if (!BuildObject(someObject))
 		{
 			std::cerr << "Object definition \"" << someObject.definition->path << "\": unknown entity type " << QuoteText(someObject.entityType.View())
 				<< "; its object " << QuoteText(someObject.object->name) << " in scene " << QuoteText(aScenePath) << " is skipped\n";
 		}
+		else if (myEntities.size() > someCount)
+			someBuilt.emplace_back(myEntities.back().get(), someObject.object);
 	}
 	LinkLeversAndGates(myEntities);
 
@@ -292,6 +297,8 @@ bool GameState::LoadLevel(const std::string& aScenePath)
 	myTileGrid.Build(&myEntities, myTiles, this);
 	for (const std::unique_ptr<Entity>& someEntity : myEntities)
 		someEntity->Init(myFrameContext);
+	if (myFrameContext.player)
+		ReportDeadlyComebacks(someBuilt, *myFrameContext.player, myTileGrid, aScenePath);
 	FogAndSplitProps();
 
 	std::tie(myAmbienceTrack, myMusicTrack) = GetSceneTracks(myScenePath);

@@ -500,16 +500,20 @@ void Player::Respawn()
 	myDeathSoundPlayed = false;
 	myController.SetActive(true);
 	myVelocity *= 0.0f;
-	myPosition = myRespawnPoint;
-	// A checkpoint's centre may lie inside the ground it sits on or above it: the
-	// player comes back standing on the ground there.
+	myPosition = GetComebackPlace(myRespawnPoint);
+	myPetals = MAX_PETALS;
+}
+
+Norv::Vector2<float> Player::GetComebackPlace(Norv::Vector2<float> aRespawnPoint) const
+{
+	// A checkpoint's centre may lie inside the ground it sits on or above it.
 	if (const TileCollisionGrid* someGrid = myContext ? myContext->grid : nullptr)
 	{
-		const TileBox someBox{ myRespawnPoint.x, myRespawnPoint.y, myColliderSize.x, myColliderSize.y };
+		const TileBox someBox{ aRespawnPoint.x, aRespawnPoint.y, myColliderSize.x, myColliderSize.y };
 		if (const std::optional<Norv::Vector2<float>> somePlace = FindStandingPlace(*someGrid, someBox, RESPAWN_SEARCH_ROWS))
-			myPosition = *somePlace;
+			return *somePlace;
 	}
-	myPetals = MAX_PETALS;
+	return aRespawnPoint;
 }
 
 void Player::LateRender()

@@ -49,6 +49,8 @@ public:
 
 	void Attack(TileCollisionGrid* aGrid);
 	void Respawn();
+	// Where the player comes back for a respawn point: standing on the ground there.
+	Norv::Vector2<float> GetComebackPlace(Norv::Vector2<float> aRespawnPoint) const;
 	void DrawHud();
 	PlayerController& GetController() { return myController; }
 	const PlayerController& GetController() const { return myController; }
