@@ -123,6 +123,20 @@ namespace
 		}
 	}
 
+	// A checkpoint brings the player back where it stands: with no ground under it the
+	// player falls out again each time.
+	void ReportCheckpoints(const std::vector<PlannedObject>& anObjects, const std::set<TileCell>& aGroundAtStart, const std::string& aScenePath)
+	{
+		const std::vector<const PlannedObject*> somePlayers = EntitiesOf(anObjects, "Player");
+		const float someWidth = somePlayers.empty() ? Player::COLLIDER_SIZE.x : GetColliderSize(*somePlayers.back(), Player::COLLIDER_SIZE).x;
+		for (const PlannedObject* someCheckpoint : EntitiesOf(anObjects, "Checkpoint"))
+		{
+			const Norv::Vector2<float> somePlace = GetPlacedPosition(*someCheckpoint);
+			if (!HasGroundUnder(aGroundAtStart, somePlace, someWidth))
+				SayAbout(aScenePath, *someCheckpoint) << " at (" << somePlace.x << ", " << somePlace.y << ") has no ground under it: the player it brings back falls out again each time\n";
+		}
+	}
+
 	// Every player is drawn and moves; the level and its camera follow the last one built.
 	void ReportPlayers(const std::vector<PlannedObject>& anObjects, const std::string& aScenePath)
 	{
@@ -144,6 +158,8 @@ void LevelPlan::ReportFaults(const std::string& aScenePath) const
 {
 	ReportLevers(objects, aScenePath);
 	ReportGates(objects, aScenePath);
-	ReportDoors(objects, FindPlannedGround(objects).lasting, aScenePath);
+	const PlannedGround someGround = FindPlannedGround(objects);
+	ReportDoors(objects, someGround.lasting, aScenePath);
+	ReportCheckpoints(objects, someGround.atStart, aScenePath);
 	ReportPlayers(objects, aScenePath);
 }

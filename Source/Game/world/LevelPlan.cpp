@@ -14,7 +14,6 @@
 #include "stringRegistry/StringRegistry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -224,17 +223,6 @@ namespace
 		}
 	}
 
-	// Some solid tile lies in the columns a box of aWidth at aStart spans, reaching
-	// below its centre and above the line where a fall brings the player back.
-	bool HasGroundUnder(const std::set<TileCell>& aSolid, Norv::Vector2<float> aStart, float aWidth)
-	{
-		constexpr float HALF_TILE = TileCollisionGrid::TILE_SIZE / 2.0f;
-		return std::any_of(aSolid.begin(), aSolid.end(), [&](const TileCell& aTile) {
-			const float someX = static_cast<float>(aTile.x) * TileCollisionGrid::TILE_SIZE;
-			const float someY = static_cast<float>(aTile.y) * TileCollisionGrid::TILE_SIZE;
-			return std::abs(someX - aStart.x) < HALF_TILE + aWidth / 2.0f && someY - HALF_TILE < aStart.y && !Player::IsBelowWorld(someY + HALF_TILE);
-		});
-	}
 }
 
 LevelPlan PlanLevel(const Norv::Scene& aScene, bool anIsSceneRead, const Norv::ObjectDefinitionRegistry& aDefinitions, const std::string& aScenePath)

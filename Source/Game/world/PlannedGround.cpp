@@ -2,8 +2,12 @@
 
 #include "world/entities/Destructibles.h"
 #include "world/entities/Gate.h"
+#include "world/entities/Player.h"
 
 #include "stringRegistry/StringRegistry.h"
+
+#include <algorithm>
+#include <cmath>
 
 PlannedGround FindPlannedGround(const std::vector<PlannedObject>& anObjects)
 {
@@ -30,4 +34,14 @@ PlannedGround FindPlannedGround(const std::vector<PlannedObject>& anObjects)
 	}
 	someGround.atStart.insert(someGround.lasting.begin(), someGround.lasting.end());
 	return someGround;
+}
+
+bool HasGroundUnder(const std::set<TileCell>& aSolid, Norv::Vector2<float> aPlace, float aWidth)
+{
+	constexpr float HALF_TILE = TileCollisionGrid::TILE_SIZE / 2.0f;
+	return std::any_of(aSolid.begin(), aSolid.end(), [&](const TileCell& aTile) {
+		const float someX = static_cast<float>(aTile.x) * TileCollisionGrid::TILE_SIZE;
+		const float someY = static_cast<float>(aTile.y) * TileCollisionGrid::TILE_SIZE;
+		return std::abs(someX - aPlace.x) < HALF_TILE + aWidth / 2.0f && someY - HALF_TILE < aPlace.y && !Player::IsBelowWorld(someY + HALF_TILE);
+	});
 }

@@ -15,3 +15,7 @@ struct PlannedGround
 };
 
 PlannedGround FindPlannedGround(const std::vector<PlannedObject>& anObjects);
+
+// Some tile of aSolid lies in the columns a box of aWidth at aPlace spans, reaching
+// below its centre and above the line where a fall brings the player back.
+bool HasGroundUnder(const std::set<TileCell>& aSolid, Norv::Vector2<float> aPlace, float aWidth);

@@ -217,20 +217,24 @@ namespace
 		EXPECT_FALSE(P().GetController().IsActive());
 	}
 
-	// The player would come back there and die again at once, each time: said at load.
-	TEST_F(SpikeBeds, AStartOrACheckpointThatBringsThePlayerBackOntoSpikesIsSaidAtLoad)
+	// The player would come back there and die or fall out again at once, each time: said at load.
+	TEST_F(SpikeBeds, AStartOrACheckpointWhereThePlayerWouldDieAgainEachTimeIsSaidAtLoad)
 	{
 		testing::internal::CaptureStderr();
 		Load({ "            ", "  P    S  S ", "############" }, { { 'S', "Spikes" }, { 'C', "Checkpoint" } },
 			json::array({ SceneObject("bed", "Spikes", { 200.0f, 100.0f, 0.0f }), SceneObject("safe", "Checkpoint", { 400.0f, 100.0f, 0.0f }),
 				// High above the bed: the player comes back standing on the ground under it.
-				SceneObject("deadly", "Checkpoint", { 1000.0f, 600.0f, 0.0f }) }),
+				SceneObject("deadly", "Checkpoint", { 1000.0f, 600.0f, 0.0f }),
+				// Past the ground's end, nothing under it down to where a fall ends.
+				SceneObject("adrift", "Checkpoint", { 1250.0f, 100.0f, 0.0f }) }),
 			1);
 		const std::string someErrors = testing::internal::GetCapturedStderr();
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"Player\" brings the player back at (200, 125), onto the spikes of object \"bed\": "
 													"it dies there again each time\n"));
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"deadly\" brings the player back at (1000, 125), onto the spikes of object \"Spikes\": "
 													"it dies there again each time\n"));
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"adrift\" at (1250, 100) has no ground under it: the player it brings back falls "
+													"out again each time\n"));
 		EXPECT_EQ(someErrors.find("\"safe\""), std::string::npos) << someErrors;
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
 	}
