@@ -6,11 +6,14 @@
 #include "world/entities/Player.h"
 
 #include "loaders/JsonWords.h"
+#include "properties/AssetReferenceProperties.h"
 #include "stringRegistry/StringRegistry.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <map>
+#include <utility>
 
 namespace
 {
@@ -123,18 +126,57 @@ namespace
 		}
 	}
 
-	// A checkpoint brings the player back where it stands: with no ground under it the
-	// player falls out again each time.
-	void ReportCheckpoints(const std::vector<PlannedObject>& anObjects, const std::set<TileCell>& aGroundAtStart, const std::string& aScenePath)
+	// The first object that fills, as play begins, a tile the box strictly overlaps
+	// and the level's own tiles leave free; null when there is none.
+	const PlannedObject* FindFiller(const std::map<TileCell, const PlannedObject*>& aPassing, const TileBox& aBox)
 	{
+		const TileRange someColumns = TileCollisionGrid::GetOverlappedTiles(aBox.x, aBox.w);
+		const TileRange someRows = TileCollisionGrid::GetOverlappedTiles(aBox.y, aBox.h);
+		for (const auto& [someTile, someObject] : aPassing)
+			if (someTile.x >= someColumns.first && someTile.x <= someColumns.last && someTile.y >= someRows.first && someTile.y <= someRows.last)
+				return someObject;
+		return nullptr;
+	}
+
+	// The player's start (the last player's, which the level follows) and every
+	// checkpoint bring the player back where they stand: not inside what a closed
+	// gate or an unbroken crate fills, and over ground. A start is the player's
+	// centre; a checkpoint stands on the ground it marks.
+	void ReportComebackPlaces(const std::vector<PlannedObject>& anObjects, const PlannedGround& aGround, const std::string& aScenePath)
+	{
+		static const Norv::StringId ourGate = Name("Gate");
 		const std::vector<const PlannedObject*> somePlayers = EntitiesOf(anObjects, "Player");
-		const float someWidth = somePlayers.empty() ? Player::COLLIDER_SIZE.x : GetColliderSize(*somePlayers.back(), Player::COLLIDER_SIZE).x;
+		const Norv::Vector2<float> someSize = somePlayers.empty() ? Player::COLLIDER_SIZE : GetColliderSize(*somePlayers.back(), Player::COLLIDER_SIZE);
+		std::vector<std::pair<const PlannedObject*, float>> somePlaces; // each with the height of the player's centre over its place
+		if (!somePlayers.empty())
+			somePlaces.emplace_back(somePlayers.back(), 0.0f);
 		for (const PlannedObject* someCheckpoint : EntitiesOf(anObjects, "Checkpoint"))
+			somePlaces.emplace_back(someCheckpoint, someSize.y / 2.0f);
+		for (const auto& [someObject, someLift] : somePlaces)
 		{
-			const Norv::Vector2<float> somePlace = GetPlacedPosition(*someCheckpoint);
-			if (!HasGroundUnder(aGroundAtStart, somePlace, someWidth))
-				SayAbout(aScenePath, *someCheckpoint) << " at (" << somePlace.x << ", " << somePlace.y << ") has no ground under it: the player it brings back falls out again each time\n";
+			const Norv::Vector2<float> somePlace = GetPlacedPosition(*someObject);
+			if (const PlannedObject* someFiller = FindFiller(aGround.passing, { somePlace.x, somePlace.y + someLift, someSize.x, someSize.y }))
+				SayAbout(aScenePath, *someObject) << " at (" << somePlace.x << ", " << somePlace.y << ") lies inside what object " << QuoteText(someFiller->object->name)
+												  << (someFiller->entityType == ourGate ? " fills while it is closed" : " fills until it is broken") << ": the player cannot stand there\n";
+			else if (!HasGroundUnder(aGround.atStart, somePlace, someSize.x))
+				SayAbout(aScenePath, *someObject) << " at (" << somePlace.x << ", " << somePlace.y << ") has no ground under it: the player it brings back falls unless steered onto ground\n";
 		}
+	}
+
+	// A boss trigger stages the fight with the level's boss; without one it stages
+	// nothing and holds every gate of the level open.
+	void ReportBossTriggers(const std::vector<PlannedObject>& anObjects, const std::string& aScenePath)
+	{
+		static const Norv::StringId ourIsBoss = Name("isBoss");
+		const std::vector<const PlannedObject*> someEnemies = EntitiesOf(anObjects, "PatrollingEnemy");
+		const bool someHasBoss = std::any_of(someEnemies.begin(), someEnemies.end(), [](const PlannedObject* anEnemy) {
+			const bool* someIsBoss = FindKeptValue<bool>(*anEnemy, ourIsBoss);
+			return someIsBoss && *someIsBoss;
+		});
+		if (someHasBoss)
+			return;
+		for (const PlannedObject* someTrigger : EntitiesOf(anObjects, "BossTrigger"))
+			SayAbout(aScenePath, *someTrigger) << " is a boss trigger, but no \"PatrollingEnemy\" of the level has \"isBoss\" true: it stages no fight and holds every gate of the level open\n";
 	}
 
 	// Every player is drawn and moves; the level and its camera follow the last one built.
@@ -143,8 +185,9 @@ namespace
 		const std::vector<const PlannedObject*> somePlayers = EntitiesOf(anObjects, "Player");
 		for (const PlannedObject* somePlayer : somePlayers)
 		{
+			// A "Model" with an empty path is said with the other model paths.
 			const bool someHasModel = std::any_of(somePlayer->properties.begin(), somePlayer->properties.end(),
-				[](const Norv::PropertyDefinition& aProperty) { return static_cast<bool>(GetModelPath(aProperty.value)); });
+				[](const Norv::PropertyDefinition& aProperty) { return aProperty.value.TryGet<Norv::SceneModelHandle>() != nullptr; });
 			if (!someHasModel)
 				SayAbout(aScenePath, *somePlayer) << " has no \"Model\" (object definition \"" << somePlayer->definition->path << "\"): the player is not drawn\n";
 			if (somePlayer != somePlayers.back())
@@ -160,6 +203,7 @@ void LevelPlan::ReportFaults(const std::string& aScenePath) const
 	ReportGates(objects, aScenePath);
 	const PlannedGround someGround = FindPlannedGround(objects);
 	ReportDoors(objects, someGround.lasting, aScenePath);
-	ReportCheckpoints(objects, someGround.atStart, aScenePath);
+	ReportComebackPlaces(objects, someGround, aScenePath);
 	ReportPlayers(objects, aScenePath);
+	ReportBossTriggers(objects, aScenePath);
 }

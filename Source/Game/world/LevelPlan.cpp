@@ -1,7 +1,6 @@
 #include "world/LevelPlan.h"
 
 #include "world/PlacementLimits.h"
-#include "world/PlannedGround.h"
 #include "world/TileCollisionGrid.h"
 #include "world/entities/Door.h"
 #include "world/entities/Player.h"
@@ -131,7 +130,8 @@ namespace
 		if (const Norv::SceneModelHandle* someHandle = aValue.TryGet<Norv::SceneModelHandle>())
 		{
 			const Norv::SceneModel& someModel = someHandle->Get();
-			Add("path", someModel.myPath, AssetKind::Model);
+			// An empty texture or shader name asks for none; an empty model path is a model never drawn.
+			somePaths.push_back({ "path", someModel.myPath, AssetKind::Model });
 			for (const auto& someMesh : someModel.myTextures)
 				for (const Norv::StringId someTexture : someMesh)
 					Add("textures", someTexture, AssetKind::Texture);
@@ -148,11 +148,14 @@ namespace
 		return somePaths;
 	}
 
-	// Why the path is not used, "" when it is said nothing of: a model that resolves
-	// nowhere; a texture or clip whose file would lie outside the data folders (a
-	// missing one is the loader's to say); a shader outside the folder shaders are read from.
+	// Why the path is not used, "" when it is said nothing of: a model with no path or
+	// one that resolves nowhere; a texture or clip whose file would lie outside the data
+	// folders (a missing one is the loader's to say); a shader outside the folder shaders
+	// are read from.
 	std::string FindRefusal(const AssetPath& aPath)
 	{
+		if (aPath.kind == AssetKind::Model && aPath.path.View().empty())
+			return "is empty";
 		if (aPath.kind == AssetKind::Shader)
 			return Norv::WhyShaderNameRefused(aPath.path.View());
 		if (!Norv::Settings::ResolveAssetPath(aPath.path.View()).empty())
@@ -185,7 +188,7 @@ namespace
 				{
 					const bool someIsObjects = std::find(someDefaultPaths.begin(), someDefaultPaths.end(), somePath) == someDefaultPaths.end();
 					const void* someSource = someIsObjects ? static_cast<const void*>(anObject.object) : anObject.definition;
-					if (!myChecked.emplace(someSource, somePath.path.c_str()).second)
+					if (!myChecked.emplace(someSource, somePath.path.GetPointer()).second)
 						continue;
 					const std::string someWhy = FindRefusal(somePath);
 					if (someWhy.empty())
@@ -279,8 +282,6 @@ std::string LevelPlan::FindUnplayableReason() const
 	if (Player::IsBelowWorld(someStart.y))
 		someReason << "its player starts at y " << someStart.y << ", below the line at y " << Player::FALL_OUT_TILES * TileCollisionGrid::TILE_SIZE
 				   << " where a fall brings the player back";
-	else if (!HasGroundUnder(FindPlannedGround(objects).atStart, someStart, GetColliderSize(*somePlayer, Player::COLLIDER_SIZE).x))
-		someReason << "there is no ground under its player's start at (" << someStart.x << ", " << someStart.y << ")";
 	return someReason.str();
 }
 
@@ -300,12 +301,6 @@ Norv::Vector2<float> GetColliderSize(const PlannedObject& anObject, Norv::Vector
 	static const Norv::StringId ourColliderSize = Name("colliderSize");
 	const Norv::Vector2<float>* someSize = FindKeptValue<Norv::Vector2<float>>(anObject, ourColliderSize);
 	return someSize ? *someSize : aDefault;
-}
-
-Norv::StringId GetModelPath(const Norv::Property& aValue)
-{
-	const Norv::SceneModelHandle* someModel = aValue.TryGet<Norv::SceneModelHandle>();
-	return someModel ? someModel->Get().myPath : Norv::StringId();
 }
 
 int ToTileCoordinate(float aTranslation)

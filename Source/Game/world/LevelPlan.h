@@ -4,7 +4,7 @@
 // definition is registered and has a category marker and whose placement keeps
 // the limits, each with its merged property list and category. What is left out
 // is reported on standard error (a missing or unmarked definition once, however
-// many objects name it), and so is every model path of the objects that resolves
+// many objects name it), and so is every model path of the objects that is empty or resolves
 // nowhere. Whether the level can be played, and what of it will not work, is
 // judged from the plan, that is from what will be built.
 #include "scene/ObjectDefinition.h"
@@ -33,12 +33,17 @@ struct LevelPlan
 	bool isSceneEmpty = true; // the scene held no object at all
 
 	// Why the level cannot be played: no "Player" will be built, or the last one
-	// starts below the line where a fall brings the player back, or over nothing
-	// the level builds solid. Empty when it can.
+	// starts below the line where a fall brings the player back. Empty when it can.
 	std::string FindUnplayableReason() const;
 	// What of a level that plays will not work as placed, one line each on standard
-	// error: a lever that opens nothing, a door that cannot be entered or leads
-	// nowhere, a player that is not drawn or that the level does not follow.
+	// error naming the scene, the object and the key: a lever whose gate id no gate
+	// has, or that a later lever takes; a gate no lever opens, or whose lever id an
+	// earlier gate takes (in a level without a boss trigger, which holds them); a door
+	// without "targetScene", without area, wholly inside solid tiles or below the
+	// line where a fall brings the player back; the player's start or a checkpoint
+	// inside what a closed gate or an unbroken crate fills, or with no ground under
+	// it; a player without a model, and every player but the last, which the level
+	// follows; a boss trigger in a level without a boss.
 	void ReportFaults(const std::string& aScenePath) const;
 };
 
@@ -62,9 +67,6 @@ const T* FindKeptValue(const PlannedObject& anObject, Norv::StringId aKey)
 
 // The collider of an entity of the object: "colliderSize" when it has one, else aDefault, its class's.
 Norv::Vector2<float> GetColliderSize(const PlannedObject& anObject, Norv::Vector2<float> aDefault);
-
-// The path a "Model" value names; null for a value of another type.
-Norv::StringId GetModelPath(const Norv::Property& aValue);
 
 // The tile coordinate of a translation: rounded, divided by the tile size, truncated toward zero.
 int ToTileCoordinate(float aTranslation);

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 PlannedGround FindPlannedGround(const std::vector<PlannedObject>& anObjects)
 {
 	static const Norv::StringId ourGate = Norv::StringRegistry::RegisterOrGetString("Gate");
 	static const Norv::StringId ourDestructible = Norv::StringRegistry::RegisterOrGetString("Destructible");
 	PlannedGround someGround;
+	std::vector<std::pair<TileCell, const PlannedObject*>> someFilled;
 	for (const PlannedObject& someObject : anObjects)
 	{
 		if (someObject.category == ObjectCategory::Tile)
@@ -24,15 +26,21 @@ PlannedGround FindPlannedGround(const std::vector<PlannedObject>& anObjects)
 		else if (someObject.category == ObjectCategory::Entity && someObject.entityType == ourGate)
 		{
 			for (const TileCell& someTile : Gate::GetClosedTiles(GetPlacedPosition(someObject)))
-				someGround.atStart.insert(someTile);
+				someFilled.emplace_back(someTile, &someObject);
 		}
 		else if (someObject.category == ObjectCategory::Entity && someObject.entityType == ourDestructible)
 		{
 			for (const TileCell& someTile : Destructibles::GetColumnTiles(GetPlacedPosition(someObject), GetColliderSize(someObject, Destructibles::COLLIDER_SIZE)))
-				someGround.atStart.insert(someTile);
+				someFilled.emplace_back(someTile, &someObject);
 		}
 	}
-	someGround.atStart.insert(someGround.lasting.begin(), someGround.lasting.end());
+	someGround.atStart = someGround.lasting;
+	for (const auto& [someTile, someObject] : someFilled)
+	{
+		someGround.atStart.insert(someTile);
+		if (!someGround.lasting.contains(someTile))
+			someGround.passing.emplace(someTile, someObject);
+	}
 	return someGround;
 }
 

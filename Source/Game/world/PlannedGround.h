@@ -5,6 +5,7 @@
 #include "world/LevelPlan.h"
 #include "world/TileCollisionGrid.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct PlannedGround
 {
 	std::set<TileCell> lasting; // the level's tiles
 	std::set<TileCell> atStart; // the tiles, gates and destructibles
+	// The tiles that only a closed gate or an unbroken destructible fills, each with
+	// the first object that fills it.
+	std::map<TileCell, const PlannedObject*> passing;
 };
 
 PlannedGround FindPlannedGround(const std::vector<PlannedObject>& anObjects);

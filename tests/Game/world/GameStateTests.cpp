@@ -343,8 +343,6 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 		nlohmann::json::array({ NorvTest::SceneObject("Player", "Player", { 300, -100000, 0 }), NorvTest::SceneObject("tile", "Tile", { 300, -100100, 0 }) }));
 	// Past the size a scene may have: refused before it is read.
 	myWorld.Folder().Write("game/scenes/Huge.leveldata_new/leveldata.json", "[" + std::string(8 * 1024 * 1024, ' ') + "]");
-	// Ground beside the player's start and above it, none under it.
-	WriteLevel("scenes/Floating.nvs", { "#     ", "P     ", "      ", "   ###" });
 
 	const std::pair<std::string, std::string> someTargets[] = {
 		{ "scenes/Missing.nvs", "it has no objects" },
@@ -353,7 +351,6 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 		{ "scenes/Huge.nvs", "its files could not be read" },
 		{ "scenes/Far.nvs", "it has no player" },
 		{ "scenes/Deep.nvs", "its player starts at y -100000, below the line at y -30000 where a fall brings the player back" },
-		{ "scenes/Floating.nvs", "there is no ground under its player's start at (0, 200)" },
 	};
 	for (const auto& [someTarget, someReason] : someTargets)
 	{
@@ -388,9 +385,11 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 	EXPECT_EQ(CountLines(StepAndReadErrors(1), "cannot be played"), 1);
 }
 
-// A closed gate and an unbroken crate are ground as much as tiles: a start on
-// one over a gap plays, and the player stands there. One beside the start is not.
-TEST_F(PlayStateLevels, AStartOnAGateOrACrateOverAGapPlays)
+// A start plays wherever it is above the world, for the player steers in the air.
+// A closed gate and an unbroken crate are ground as much as tiles: a start on one
+// over a gap stands there and is said nothing of. A start beside the crate, or over
+// a hole with ground on both sides, is said at load, and holding Right lands it.
+TEST_F(PlayStateLevels, AStartOverNoGroundPlaysAndIsSaidAtLoad)
 {
 	WriteLevel("scenes/Home.nvs", { "  P   ", "######" });
 	myWorld.Load("scenes/Home.nvs");
@@ -400,11 +399,13 @@ TEST_F(PlayStateLevels, AStartOnAGateOrACrateOverAGapPlays)
 	WriteLevel("scenes/OnGate.nvs", someGap, nlohmann::json::array({ Object("Player", 300.0f, 725.0f), Object("Gate", 300.0f, 150.0f) }));
 	WriteLevel("scenes/OnCrate.nvs", someGap, nlohmann::json::array({ Object("Player", 300.0f, 425.0f), Object("Destructible", 300.0f, 50.0f) }));
 	WriteLevel("scenes/BesideCrate.nvs", someGap, nlohmann::json::array({ Object("Player", 300.0f, 425.0f), Object("Destructible", 500.0f, 50.0f) }));
+	WriteLevel("scenes/OverHole.nvs", { "  P   ", "      ", "##.###" });
 	for (const std::string someScene : { "scenes/OnGate.nvs", "scenes/OnCrate.nvs" })
 	{
 		SCOPED_TRACE(someScene);
 		myWorld.myState.ChangeScene(someScene);
-		EXPECT_EQ(CountLines(StepAndReadErrors(1), "cannot be played"), 0);
+		const std::string someErrors = StepAndReadErrors(1);
+		EXPECT_EQ(CountLines(someErrors, "\"Player\" at"), 0) << someErrors;
 		ASSERT_EQ(myWorld.myState.myScenePath, someScene);
 		const Player& somePlayer = *myWorld.myState.GetFrameContext().player;
 		const Norv::Vector2<float> someStart = somePlayer.myPosition;
@@ -412,9 +413,24 @@ TEST_F(PlayStateLevels, AStartOnAGateOrACrateOverAGapPlays)
 		EXPECT_LE(somePlayer.myAirTime, 0.0f);
 		EXPECT_NEAR(somePlayer.myPosition.y, someStart.y, 1.0f);
 	}
-	myWorld.myState.ChangeScene("scenes/BesideCrate.nvs");
-	EXPECT_EQ(CountLines(StepAndReadErrors(1), "cannot be played (there is no ground under its player's start at (300, 425))"), 1);
-	EXPECT_EQ(myWorld.myState.myScenePath, "scenes/OnCrate.nvs");
+	const std::pair<std::string, std::string> someAdrift[] = { { "scenes/BesideCrate.nvs", "(300, 425)" }, { "scenes/OverHole.nvs", "(200, 200)" } };
+	for (const auto& [someScene, somePlace] : someAdrift)
+	{
+		SCOPED_TRACE(someScene);
+		myWorld.myState.ChangeScene(someScene);
+		const std::string someErrors = StepAndReadErrors(1);
+		EXPECT_EQ(CountLines(someErrors, "\"Player\" at"), 1) << someErrors;
+		EXPECT_EQ(CountLines(someErrors, "Scene " + nlohmann::json(someScene).dump() + ": object \"Player\" at " + somePlace
+										 + " has no ground under it: the player it brings back falls unless steered onto ground\n"), 1) << someErrors;
+		EXPECT_EQ(myWorld.myState.myScenePath, someScene);
+	}
+	const Player& somePlayer = *myWorld.myState.GetFrameContext().player;
+	int someFrames = 0;
+	for (; someFrames < 60 && !(somePlayer.myAirTime <= 0.0f && somePlayer.myPosition.y < 150.0f); ++someFrames)
+		myWorld.Step(1, NorvTest::FrameInput{ InputAction::Right });
+	EXPECT_LT(someFrames, 60);
+	EXPECT_NEAR(somePlayer.myPosition.y, 125.0f, 1.0f);
+	EXPECT_GT(somePlayer.myPosition.x, 250.0f);
 }
 
 // A door whose target leads out of the data folders: the playable scene placed there

@@ -150,7 +150,7 @@ TEST_F(LevelBuilding, ObjectsWithoutARegisteredDefinitionOrEntityTypeAreReported
 	EXPECT_EQ(myWorld.myState.GetEntities().size(), 1u);
 }
 
-// Every model path that resolves nowhere, and every texture, clip or shader path that
+// Every model path that is empty or resolves nowhere, and every texture, clip or shader path that
 // leads outside the folders, is said once against the file that names it: the
 // definition, or the scene when an object's own value does; the objects are still built.
 TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatNamesIt)
@@ -195,6 +195,8 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 	EXPECT_THAT(myErrors, HasSubstr(Line("Hero", "models/Gone/SK_Hero.fbx")));
 	EXPECT_THAT(myErrors, HasSubstr(Line("Rock", "models/Gone/SM_Rock.fbx")));
 	EXPECT_EQ(CountLines("models/Gone/"), 5) << myErrors;
+	EXPECT_THAT(myErrors, HasSubstr("Object definition \"definitions/Bare.nvo\": property \"Model\" names the model \"\", which is empty: it is not drawn\n"));
+	EXPECT_EQ(CountLines("Bare"), 1) << myErrors;
 
 	const auto ArtLine = [](const std::string& aFile, const char* aProperty, const char* aKey, const std::string& aPath, const char* aWhy) {
 		return aFile + ": property \"" + aProperty + "\", key \"" + aKey + "\", names \"" + aPath + "\", which " + aWhy + ": it is not used\n";
@@ -205,7 +207,8 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someDefinition, "Look", "pixelShader", someUp + "/Evil_PS", "leads outside the cooked folder")));
 	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someDefinition, "Sprite", "textures", someAbsolute, OUTSIDE)));
 	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someDefinition, "anim_Idle", "clip_path", someUp + "/A_Evil.fbx", OUTSIDE)));
-	EXPECT_EQ(CountLines(someDefinition), 4) << "once for both objects; a path merely missing is its loader's to say\n" << myErrors;
+	EXPECT_THAT(myErrors, HasSubstr(someDefinition + ": property \"Look\" names the model \"\", which is empty: it is not drawn\n"));
+	EXPECT_EQ(CountLines(someDefinition), 5) << "once for both objects; a path merely missing is its loader's to say\n" << myErrors;
 	const std::string someObject = "Scene \"scenes/Test.nvs\": object \"art 2\"";
 	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someObject, "Look", "textures", someUp + "/Evil_n.png", OUTSIDE)));
 	EXPECT_THAT(myErrors, HasSubstr(ArtLine(someObject, "Look", "vertexShader", "/evil_VS", "is an absolute path")));

@@ -4,6 +4,8 @@
 #include "world/entities/Gate.h"
 #include "world/entities/PatrollingEnemy.h"
 
+#include <gmock/gmock.h>
+
 namespace
 {
 	using NorvTest::FrameInput;
@@ -68,7 +70,9 @@ namespace
 
 	TEST_P(BossFight, AFourSecondIntroClosesTheGatesThenTheFightRunsUntilTheBossDies)
 	{
+		testing::internal::CaptureStderr();
 		LoadArena(GetParam());
+		EXPECT_EQ(testing::internal::GetCapturedStderr().find("boss trigger"), std::string::npos);
 		ASSERT_NE(Boss(), nullptr);
 		EXPECT_EQ(Trigger().myBoss, Boss());
 		EXPECT_TRUE(AllGates(IsForcedOpen));
@@ -127,9 +131,12 @@ namespace
 	using BossFightWithoutBoss = BossFight;
 
 	// A trigger with no boss to stage (a plain hedgehog is no boss) leaves the arena open.
-	TEST_F(BossFightWithoutBoss, TheTriggerNeitherLocksThePlayerNorClosesTheGates)
+	TEST_F(BossFightWithoutBoss, TheTriggerNeitherLocksThePlayerNorClosesTheGatesAndIsSaidAtLoad)
 	{
+		testing::internal::CaptureStderr();
 		LoadArena(BossPlace::None, true);
+		EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"trigger\" is a boss trigger, but no \"PatrollingEnemy\" "
+																			"of the level has \"isBoss\" true: it stages no fight and holds every gate of the level open\n"));
 		EXPECT_EQ(Trigger().myBoss, nullptr);
 		WalkIntoTrigger();
 		Step(5 * SECOND);

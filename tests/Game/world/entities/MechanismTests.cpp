@@ -234,7 +234,7 @@ namespace
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"deadly\" brings the player back at (1000, 125), onto the spikes of object \"Spikes\": "
 													"it dies there again each time\n"));
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"adrift\" at (1250, 100) has no ground under it: the player it brings back falls "
-													"out again each time\n"));
+													"unless steered onto ground\n"));
 		EXPECT_EQ(someErrors.find("\"safe\""), std::string::npos) << someErrors;
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
 	}

@@ -7,6 +7,8 @@
 #include "world/entities/Checkpoint.h"
 #include "world/entities/IPickupAble.h"
 
+#include <gmock/gmock.h>
+
 using NorvTest::Property;
 using NorvTest::SceneObject;
 using NorvTest::WriteDefinition;
@@ -74,6 +76,28 @@ namespace
 		EXPECT_FALSE(P().myIsDead);
 		constexpr float FLOOR_STANDING_Y = 50.0f + 75.0f; // the floor's top plus half the player's collider
 		EXPECT_EQ(P().myPosition, (Norv::Vector2<float>{ myRight->myPosition.x, FLOOR_STANDING_Y }));
+	}
+
+	// Where the player comes back must be a place to stand: a start or a checkpoint
+	// inside what a closed gate or an unbroken crate fills is said at load; a
+	// checkpoint on top of either, over a gap, has its ground there and is not.
+	TEST_F(Checkpoints, OneInsideAGateOrACrateIsSaidAtLoadAndOneOnTopOfEitherIsNot)
+	{
+		const auto Object = [](const char* aName, const char* aType, float anX, float aY) { return SceneObject(aName, aType, { anX, aY, 0.0f }); };
+		testing::internal::CaptureStderr();
+		Load({ "                    ", "            P       ", "###.####.###########" }, { { 'K', "Checkpoint" }, { 'G', "Gate" }, { 'C', "Destructible" } },
+			json::array({ Object("top gate", "Gate", 300.0f, 150.0f), Object("on gate", "Checkpoint", 300.0f, 650.0f), Object("crystal", "Destructible", 800.0f, 50.0f),
+				Object("on crystal", "Checkpoint", 800.0f, 350.0f), Object("held", "Gate", 1200.0f, 100.0f), Object("crate", "Destructible", 1600.0f, 50.0f),
+				Object("in crate", "Checkpoint", 1600.0f, 50.0f) }),
+			1);
+		const std::string someErrors = testing::internal::GetCapturedStderr();
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"Player\" at (1200, 100) lies inside what object \"held\" fills while it is closed: "
+													"the player cannot stand there\n"));
+		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"in crate\" at (1600, 50) lies inside what object \"crate\" fills until it is broken: "
+													"the player cannot stand there\n"));
+		EXPECT_EQ(someErrors.find("\"on gate\""), std::string::npos) << someErrors;
+		EXPECT_EQ(someErrors.find("\"on crystal\""), std::string::npos) << someErrors;
+		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
 	}
 
 	// ---------------------------------------------------------------- pickups and the showcase
