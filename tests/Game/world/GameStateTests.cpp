@@ -7,10 +7,12 @@
 #include "graphics/Camera.h"
 #include "graphics/GraphicsEngine.h"
 #include "graphics/GraphicsStateStack.h"
+#include "scene/SceneSerialize.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -342,7 +344,8 @@ TEST_F(PlayStateLevels, ADoorToAnUnplayableSceneLeavesThePlayerWhereTheyWere)
 	WriteLevel("scenes/Deep.nvs", { " E  D ", "######" },
 		nlohmann::json::array({ NorvTest::SceneObject("Player", "Player", { 300, -100000, 0 }), NorvTest::SceneObject("tile", "Tile", { 300, -100100, 0 }) }));
 	// Past the size a scene may have: refused before it is read.
-	myWorld.Folder().Write("game/scenes/Huge.leveldata_new/leveldata.json", "[" + std::string(8 * 1024 * 1024, ' ') + "]");
+	myWorld.Folder().Write("game/scenes/Huge.leveldata_new/leveldata.json", "[]");
+	std::filesystem::resize_file(myWorld.Folder().Path() / "game/scenes/Huge.leveldata_new/leveldata.json", Norv::SceneSerialize::MAX_SCENE_BYTES + 1);
 
 	const std::pair<std::string, std::string> someTargets[] = {
 		{ "scenes/Missing.nvs", "it has no objects" },

@@ -27,12 +27,6 @@ namespace Norv::SceneSerialize
 		constexpr const char* FORM_A_FILE = "leveldata.json";
 		constexpr const char* FORM_B_EXTENSION = ".leveldata";
 		constexpr std::size_t MATRIX_ELEMENTS = 16;
-		// Far above the largest shipped scene (about 11,000 objects in 2 MB): a scene
-		// past these would take minutes to build and gigabytes to hold, so it is
-		// refused whole before it is read.
-		constexpr std::uintmax_t MAX_SCENE_BYTES = 8 * 1024 * 1024;
-		constexpr std::uintmax_t MAX_SCENE_OBJECTS = 30000;
-
 		enum class SceneForm { A, B };
 
 		// The paths a scene name is read from, each matched ignoring case.

@@ -438,12 +438,13 @@ TEST_F(SceneLoader, NamesInEveryLineAreQuotedAndEscapedAndTheLongestNameLoads)
 		+ "Scene \"scenes/Hub.nvs\" (" + someFile + R"(): object "Bro\nken" is skipped: "scale" must be a list of 3 numbers, but is the text "big")" "\n");
 }
 
-// A scene far larger than any shipped one is refused whole before it is built,
-// with one line naming the file and the limit; one at the limits loads.
+// A scene far larger than any the game plays is refused whole before it is built,
+// with one line naming the file and the limit; one at the limits loads, and so does
+// a level of 100,000 more tiles or a large scene written a file per object.
 TEST_F(SceneLoader, AScenePastItsLimitsIsRefusedWholeWithOneLine)
 {
-	constexpr std::size_t MAX_OBJECTS = 30000;
-	constexpr std::size_t MAX_BYTES = 8 * 1024 * 1024;
+	using Norv::SceneSerialize::MAX_SCENE_BYTES;
+	using Norv::SceneSerialize::MAX_SCENE_OBJECTS;
 	const auto Guid = [](std::size_t aNumber) {
 		char someText[40];
 		std::snprintf(someText, sizeof(someText), "%08zx-0000-4000-8000-00000000a11a", aNumber + 1);
@@ -458,32 +459,41 @@ TEST_F(SceneLoader, AScenePastItsLimitsIsRefusedWholeWithOneLine)
 	const std::string someFormA = (myFolder.Path() / FORM_A_FILE).string();
 	const std::string someLine = "Could not load the scene \"scenes/Hub.nvs\": \"";
 
-	myFolder.Write(FORM_A_FILE, Objects(MAX_OBJECTS));
+	myFolder.Write(FORM_A_FILE, Objects(MAX_SCENE_OBJECTS));
 	EXPECT_TRUE(Load());
-	EXPECT_EQ(myScene.objects.size(), MAX_OBJECTS);
+	EXPECT_EQ(myScene.objects.size(), MAX_SCENE_OBJECTS);
 	EXPECT_TRUE(myErrors.empty()) << myErrors;
-	myFolder.Write(FORM_A_FILE, Objects(MAX_OBJECTS + 1));
+	myFolder.Write(FORM_A_FILE, Objects(MAX_SCENE_OBJECTS + 1));
 	EXPECT_FALSE(Load());
 	EXPECT_TRUE(myScene.objects.empty());
-	EXPECT_EQ(myErrors, someLine + someFormA + "\" holds 30001 objects, more than the 30000 a scene may hold\n");
+	EXPECT_EQ(myErrors, someLine + someFormA + "\" holds 200001 objects, more than the 200000 a scene may hold\n");
 
-	myFolder.Write(FORM_A_FILE, "[" + std::string(MAX_BYTES - 2, ' ') + "]");
+	myFolder.Write(FORM_A_FILE, "[" + std::string(MAX_SCENE_BYTES - 2, ' ') + "]");
 	EXPECT_TRUE(Load()) << myErrors;
-	myFolder.Write(FORM_A_FILE, "[" + std::string(MAX_BYTES - 1, ' ') + "]");
+	// Too large to be read: refused by its size alone (the file is sparse).
+	std::filesystem::resize_file(myFolder.Path() / FORM_A_FILE, 50'000'000);
 	EXPECT_FALSE(Load());
-	EXPECT_EQ(myErrors, someLine + someFormA + "\" holds 8388609 bytes, more than the 8388608 a scene may hold\n");
+	EXPECT_EQ(myErrors, someLine + someFormA + "\" holds 50000000 bytes, more than the 33554432 a scene may hold\n");
 
-	// A file per object: the files are counted and measured before any is read.
+	// A file per object, pretty-printed as an editor writes it: twice the largest
+	// shipped scene loads. The files are counted and measured before any is read.
 	std::filesystem::remove_all(myFolder.Path() / "game/scenes");
+	const std::string somePretty = nlohmann::json({ { "name", "Prop_Tile_Forest_Dirt_Deeper_B" }, { "object-definition", "Prop_Tile_Forest_Dirt_Deeper_B" },
+		{ "properties", nlohmann::json::array() }, { "translation", { -1100.0, 1800.0, 0.0 } }, { "rotation", { 0.0, 0.0, 0.0 } }, { "scale", { 1.0, 1.0, 1.0 } },
+		{ "transform", { 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, -1100.0, 1800.0, 0.0, 1.0 } } }).dump(4);
+	constexpr std::size_t TWICE_THE_LARGEST = 22400;
+	for (std::size_t someIndex = 0; someIndex < TWICE_THE_LARGEST; ++someIndex)
+		myFolder.Write(InFormB(Guid(someIndex).c_str()), somePretty);
+	EXPECT_TRUE(Load()) << myErrors;
+	EXPECT_EQ(myScene.objects.size(), TWICE_THE_LARGEST);
+	EXPECT_TRUE(myErrors.empty()) << myErrors;
 	const std::string someFormB = (myFolder.Path() / "game/scenes/Hub.leveldata").string();
-	myFolder.Write(InFormB(GUID_A), "{}" + std::string(MAX_BYTES - 1, ' '));
-	EXPECT_FALSE(Load());
-	EXPECT_EQ(myErrors, someLine + someFormB + "\" holds 8388609 bytes of object files, more than the 8388608 a scene may hold\n");
-	for (std::size_t someIndex = 0; someIndex < MAX_OBJECTS; ++someIndex)
-		myFolder.Write(InFormB(Guid(someIndex).c_str()), "{}");
+	myFolder.Write(InFormB(GUID_A), "{}");
+	std::filesystem::resize_file(myFolder.Path() / InFormB(GUID_A), MAX_SCENE_BYTES);
 	EXPECT_FALSE(Load());
 	EXPECT_TRUE(myScene.objects.empty());
-	EXPECT_EQ(myErrors, someLine + someFormB + "\" holds 30001 object files, more than the 30000 a scene may hold\n");
+	EXPECT_EQ(myErrors, someLine + someFormB + "\" holds " + std::to_string(TWICE_THE_LARGEST * somePretty.size() + MAX_SCENE_BYTES)
+			+ " bytes of object files, more than the 33554432 a scene may hold\n");
 }
 
 TEST_F(SceneLoader, AFileThatHoldsNoSceneIsRefusedWhole)
