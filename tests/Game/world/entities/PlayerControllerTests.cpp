@@ -214,6 +214,34 @@ namespace
 		EXPECT_GT(someTop - someStart, 1000.0f);
 	}
 
+	// A jump pressed shortly before the player reaches a wall is kept, as one pressed
+	// shortly before landing is: held, it kicks the player off the wall on contact.
+	TEST_F(PlayerWalls, AJumpPressedJustBeforeReachingAWallBecomesTheWallJump)
+	{
+		std::vector<std::string> someRoom(20, "#      #");
+		someRoom[2] = "# P    #";
+		someRoom.push_back("############");
+		const FrameInput RIGHT{ { InputAction::Right } };
+		Load(someRoom, 1);
+		AbilityFlags[Ability::WALL_JUMP] = true;
+		int someContact = 0;
+		for (; C().GetWallSide() == 0 && someContact < 120; ++someContact)
+			Step(1, RIGHT);
+		ASSERT_EQ(C().GetWallSide(), 1);
+		ASSERT_GT(P().myAirTime, 0.0f) << someContact;
+
+		constexpr int EARLY_FRAMES = 4; // 0.067 s
+		SteppedWorld someWorld;
+		someWorld.LoadAscii(someRoom, { { 'P', "Player" } });
+		const Player& somePlayer = *someWorld.myState.GetFrameContext().player;
+		someWorld.Step(1 + someContact - EARLY_FRAMES, RIGHT);
+		const FrameInput JUMP_RIGHT{ { InputAction::Jump, InputAction::Right } };
+		for (int someFrame = 0; someFrame <= EARLY_FRAMES && somePlayer.myVelocity.x >= 0.0f; ++someFrame)
+			someWorld.Step(1, JUMP_RIGHT);
+		EXPECT_LT(somePlayer.myVelocity.x, 0.0f) << "no kick off the wall";
+		EXPECT_GT(somePlayer.myVelocity.y, 1000.0f);
+	}
+
 	using PlayerClimb = PlayerWorldTest;
 
 	TEST_F(PlayerClimb, StaminaRunsOutThePlayerFallsAndIsFullAgainOnTheGround)
