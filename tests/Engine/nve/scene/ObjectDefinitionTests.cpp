@@ -166,6 +166,8 @@ TEST_F(ObjectDefinitions, BrokenFilesAreReportedAndSkipped)
 		{ "BadValue.nvo", R"({"parent-object-definition": "", "properties": [{"name": "hp", "is-dynamic": false, "is-per-instance": true, "type": "Int", "value": "x"}]})" },
 		{ "BadGroup.nvo", R"({"parent-object-definition": "", "properties": [{"name": "hp", "group": 2, "is-dynamic": false, "is-per-instance": true, "type": "Int"}]})" },
 		{ "BadEntries.nvo", R"({"parent-object-definition": "", "properties": 5})" },
+		{ "NoName.nvo", R"({"parent-object-definition": "", "properties": [{"name": "hp", "is-dynamic": false, "is-per-instance": true, "type": "Int", "value": 1},
+			{"is-dynamic": false, "is-per-instance": true, "type": "Int", "value": 2}]})" },
 	};
 	for (const auto& [someName, someText] : someFiles)
 		myFolder.Write(std::string("game/") + someName, someText);
@@ -201,13 +203,14 @@ TEST_F(ObjectDefinitions, BrokenFilesAreReportedAndSkipped)
 	EXPECT_THAT(myErrors, HasSubstr(Unused("BadValue.nvo") + "property \"hp\": \"value\" must be a value of type \"Int\" (a number), but is the text \"x\"\n"));
 	EXPECT_THAT(myErrors, HasSubstr(Unused("BadGroup.nvo") + "property \"hp\": \"group\" must be a text, but is the number 2\n"));
 	EXPECT_THAT(myErrors, HasSubstr(Unused("BadEntries.nvo") + "\"properties\" must be a list of property entries, but is the number 5\n"));
+	EXPECT_THAT(myErrors, HasSubstr(Unused("NoName.nvo") + "property entry 2: \"name\" must be a text, but is missing\n"));
 	EXPECT_THAT(myErrors, HasSubstr(Unused("Deep.nvo") + "property \"v\": \"value\" must be a value of type \"Vector\""));
 	const std::string someTooLong = " must be a text of at most 1023 bytes, but is one of 1024 bytes\n";
 	EXPECT_THAT(myErrors, HasSubstr(Unused("LongParent.nvo") + "\"parent-object-definition\"" + someTooLong));
 	EXPECT_THAT(myErrors, HasSubstr(Unused("LongName.nvo") + "property \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"...: \"name\"" + someTooLong));
 	EXPECT_THAT(myErrors, HasSubstr(Unused("LongGroup.nvo") + "property \"hp\": \"group\"" + someTooLong));
 	EXPECT_THAT(myErrors, HasSubstr(Unused("LongValue.nvo") + "property \"label\": \"value\" holds a text longer than the 1023 bytes a name or path may have\n"));
-	EXPECT_EQ(std::count(myErrors.begin(), myErrors.end(), '\n'), 13) << myErrors;
+	EXPECT_EQ(std::count(myErrors.begin(), myErrors.end(), '\n'), 14) << myErrors;
 	EXPECT_EQ(myErrors.find("json.exception"), std::string::npos) << myErrors;
 }
 
