@@ -21,7 +21,8 @@ public:
 	void Update(FrameContext& aContext) override;
 
 	// The scene a door whose "targetScene" is aTarget leads to. An unset target
-	// gives "scenes/.nvs", which loads as an empty level.
+	// gives "scenes/.nvs", which names no scene: it is refused as unplayable and
+	// play goes on in the door's level.
 	static std::string GetScenePath(Norv::StringId aTarget);
 
 	Norv::Audio* myOpenSound = nullptr; // the sound bank's, fetched on the first update; not owned

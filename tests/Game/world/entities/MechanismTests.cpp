@@ -56,21 +56,24 @@ namespace
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
 	}
 
-	TEST_F(Doors, ADoorWithoutATargetIsSaidAtLoadAndLeadsToAnEmptyLevelThatStillRuns)
+	// Its scene names no file: the game refuses it and play goes on in the level of the door.
+	TEST_F(Doors, ADoorWithoutATargetIsSaidAtLoadAndEnteringItKeepsThePlayerWhereHeIs)
 	{
 		testing::internal::CaptureStderr();
 		LoadWithDoor(200.0f, false);
 		const std::string someErrors = testing::internal::GetCapturedStderr();
 		EXPECT_THAT(someErrors, testing::HasSubstr("Scene \"scenes/Test.nvs\": object \"door\" has no \"targetScene\" (object definition \"definitions/Door.nvo\"): "
 													"entering it leads nowhere\n"));
+		myWorld.myState.myIsPlayerRequired = true;
+		const Player* somePlayer = myWorld.myState.GetFrameContext().player;
 		Step(1, UP);
 		EXPECT_EQ(Pending(), "scenes/.nvs");
 		testing::internal::CaptureStderr();
-		Step(10);
-		testing::internal::GetCapturedStderr();
+		Step(10, UP);
+		EXPECT_EQ(testing::internal::GetCapturedStderr().find("The scene \"scenes/.nvs\" cannot be played ("), 0u);
+		EXPECT_TRUE(Pending().empty());
 		EXPECT_TRUE(myWorld.myState.IsLevelLoaded());
-		EXPECT_TRUE(myWorld.myState.GetEntities().empty());
-		EXPECT_EQ(myWorld.myState.GetFrameContext().player, nullptr);
+		EXPECT_EQ(myWorld.myState.GetFrameContext().player, somePlayer);
 	}
 
 	// A door the player can never overlap is said at load; the level plays all the same.
