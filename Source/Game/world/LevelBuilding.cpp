@@ -35,6 +35,7 @@
 
 namespace
 {
+	using Norv::impl::QuotePath;
 	using Norv::impl::QuoteText;
 
 	constexpr float FOG_PER_DEPTH = 0.0001f; // full fog 10000 units behind depth 0
@@ -247,7 +248,7 @@ bool GameState::LoadLevel(const std::string& aScenePath)
 	}
 	catch (const std::exception& anError)
 	{
-		std::cerr << "The object definitions under \"" << someAssets << "\" could not all be read: " << anError.what() << '\n';
+		std::cerr << "The object definitions under " << QuotePath(someAssets) << " could not all be read: " << anError.what() << '\n';
 	}
 
 	// Refused before anything of the level in play is touched, so play can go on there.
@@ -284,7 +285,7 @@ bool GameState::LoadLevel(const std::string& aScenePath)
 		const std::size_t someCount = myEntities.size();
 		if (!BuildObject(someObject))
 		{
-			std::cerr << "Object definition \"" << someObject.definition->path << "\": unknown entity type " << QuoteText(someObject.entityType.View())
+			std::cerr << "Object definition " << QuotePath(someObject.definition->path) << ": unknown entity type " << QuoteText(someObject.entityType.View())
 				<< "; its object " << QuoteText(someObject.object->name) << " in scene " << QuoteText(aScenePath) << " is skipped\n";
 		}
 		else if (myEntities.size() > someCount)

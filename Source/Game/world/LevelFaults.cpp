@@ -17,6 +17,7 @@
 
 namespace
 {
+	using Norv::impl::QuotePath;
 	using Norv::impl::QuoteText;
 
 	constexpr int UNSET_LINK_ID = 0; // a lever's or a gate's id without its key
@@ -112,7 +113,7 @@ namespace
 		for (const PlannedObject* someDoor : EntitiesOf(anObjects, "Door"))
 		{
 			if (const Norv::StringId* someTarget = FindKeptValue<Norv::StringId>(*someDoor, ourTargetScene); !someTarget || someTarget->View().empty())
-				SayAbout(aScenePath, *someDoor) << " has no \"targetScene\" (object definition \"" << someDoor->definition->path << "\"): entering it leads nowhere\n";
+				SayAbout(aScenePath, *someDoor) << " has no \"targetScene\" (object definition " << QuotePath(someDoor->definition->path) << "): entering it leads nowhere\n";
 			const Norv::Vector2<float> someSize = GetColliderSize(*someDoor, Door::COLLIDER_SIZE);
 			const Norv::Vector2<float> somePlace = GetPlacedPosition(*someDoor);
 			if (!(someSize.x > 0.0f && someSize.y > 0.0f))
@@ -189,7 +190,7 @@ namespace
 			const bool someHasModel = std::any_of(somePlayer->properties.begin(), somePlayer->properties.end(),
 				[](const Norv::PropertyDefinition& aProperty) { return aProperty.value.TryGet<Norv::SceneModelHandle>() != nullptr; });
 			if (!someHasModel)
-				SayAbout(aScenePath, *somePlayer) << " has no \"Model\" (object definition \"" << somePlayer->definition->path << "\"): the player is not drawn\n";
+				SayAbout(aScenePath, *somePlayer) << " has no \"Model\" (object definition " << QuotePath(somePlayer->definition->path) << "): the player is not drawn\n";
 			if (somePlayer != somePlayers.back())
 				SayAbout(aScenePath, *somePlayer) << " is one of " << somePlayers.size() << " objects with \"entityId\" \"Player\": it is drawn, but the level and its camera follow only the last, "
 												  << QuoteText(somePlayers.back()->object->name) << '\n';

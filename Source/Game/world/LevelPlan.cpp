@@ -21,6 +21,7 @@
 
 namespace
 {
+	using Norv::impl::QuotePath;
 	using Norv::impl::QuoteText;
 
 	Norv::StringId Name(std::string_view aText)
@@ -92,7 +93,7 @@ namespace
 			else
 				std::cerr << someSkipped.count << " objects are skipped (the first is " << QuoteText(someSkipped.firstObject) << "): ";
 			if (someSkipped.definition)
-				std::cerr << (someIsOne ? "its" : "their") << " object definition \"" << someSkipped.definition->path << "\" has "
+				std::cerr << (someIsOne ? "its" : "their") << " object definition " << QuotePath(someSkipped.definition->path) << " has "
 						  << (IsEntityDefinition(*someSkipped.definition) ? "no \"entityId\"\n" : "none of \"entityId\", \"tileId\", \"prop\" and \"system\"\n");
 			else if (someSkipped.name)
 				std::cerr << (someIsOne ? "its" : "their") << " object definition " << QuoteText(someSkipped.name.View()) << " is not registered\n";
@@ -196,12 +197,12 @@ namespace
 					if (someIsObjects)
 						std::cerr << "Scene " << QuoteText(myScenePath) << ": object " << QuoteText(anObject.object->name);
 					else
-						std::cerr << "Object definition \"" << anObject.definition->path << '"';
+						std::cerr << "Object definition " << QuotePath(anObject.definition->path);
 					std::cerr << ": property " << QuoteText(someProperty.name.View());
 					if (somePath.kind == AssetKind::Model)
-						std::cerr << " names the model \"" << somePath.path.c_str() << "\", which " << someWhy << ": it is not drawn\n";
+						std::cerr << " names the model " << QuotePath(somePath.path.c_str()) << ", which " << someWhy << ": it is not drawn\n";
 					else
-						std::cerr << ", key \"" << somePath.key << "\", names " << Norv::impl::QuotePath(somePath.path.View()) << ", which " << someWhy << ": it is not used\n";
+						std::cerr << ", key \"" << somePath.key << "\", names " << QuotePath(somePath.path.View()) << ", which " << someWhy << ": it is not used\n";
 				}
 			}
 		}

@@ -1,6 +1,7 @@
 #include "bass/WavDecoder.h"
 
 #include "files/FilePath.h"
+#include "files/QuotedPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ namespace Platform
 
 		DecodedWav Fail(int anError, const std::string& aName, const std::string& aReason)
 		{
-			std::cerr << "Audio file " << aName << ": " << aReason << std::endl;
+			std::cerr << "Audio file " << QuotePath(aName) << ": " << aReason << std::endl;
 			DecodedWav someResult;
 			someResult.myError = anError;
 			return someResult;
@@ -136,7 +137,7 @@ namespace Platform
 			if (HasTag(aBytes, someOffset, "data"))
 			{
 				if (someSize > somePresent)
-					std::cerr << "Audio file " << aName << ": data chunk claims " << someSize << " bytes, " << somePresent << " present; reading those" << std::endl;
+					std::cerr << "Audio file " << QuotePath(aName) << ": data chunk claims " << someSize << " bytes, " << somePresent << " present; reading those" << std::endl;
 				someData = aBytes.subspan(someBodyOffset, std::min(someSize, somePresent));
 				someHasData = true;
 				continue;

@@ -3,6 +3,7 @@
 #include "dds/DdsImage.h"
 #include "dds/DdsTestSeams.h"
 #include "dds/S3tcDecoder.h"
+#include "files/QuotedPath.h"
 #include "files/TextureFile.h"
 
 #include <epoxy/gl.h>
@@ -48,7 +49,7 @@ namespace DirectX
 
 		void Report(const std::string& aPath, const std::string& aReason)
 		{
-			std::cerr << "DDS file \"" << aPath << "\" could not be loaded: " << aReason << '\n';
+			std::cerr << "DDS file " << Platform::QuotePath(aPath) << " could not be loaded: " << aReason << '\n';
 		}
 	}
 

@@ -1,5 +1,6 @@
 #include "wic/WICTextureLoader.h"
 
+#include "files/QuotedPath.h"
 #include "files/TextureFile.h"
 #include "wic/WicImage.h"
 
@@ -14,7 +15,7 @@ namespace DirectX
 
 		void Report(const std::string& aPath, const std::string& aReason)
 		{
-			std::cerr << "Image file \"" << aPath << "\" could not be loaded: " << aReason << '\n';
+			std::cerr << "Image file " << Platform::QuotePath(aPath) << " could not be loaded: " << aReason << '\n';
 		}
 	}
 

@@ -157,7 +157,7 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 {
 	const auto Model = [](const char* aPath) { return Property("Model", "Model", { { "path", aPath } }); };
 	WriteDefinition(Folder(), "Gateway", json::array({ Property("entityId", "StringId", "Door"), Model("models/Gone/SM_Door.fbx") }));
-	WriteDefinition(Folder(), "Hero", json::array({ Property("entityId", "StringId", "Player"), Model("models/Gone/SK_Hero.fbx") }));
+	WriteDefinition(Folder(), "He\nro", json::array({ Property("entityId", "StringId", "Player"), Model("models/Gone/SK_\nHero.fbx") }));
 	WriteDefinition(Folder(), "Rock", json::array({ Property("tileId", "Int", 1), Model("models/Gone/SM_Rock.fbx") }));
 	WriteDefinition(Folder(), "Bare", json::array({ Property("tileId", "Int", 1), Model("") }));
 	// A model that is there, but beside the executable's folder: outside the data folders.
@@ -174,7 +174,7 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 		Property("Sprite", "Sprite", { { "textures", json::array({ someAbsolute }) } }), Clip(someUp + "/A_Evil.fbx"), Property("anim_Run", "Animation Clip", { { "clip_path", "models/Gone.fbx" } }) }));
 	Load(json::array({ SceneObject("door 1", "Gateway", { 0, 0, 0 }), SceneObject("door 2", "Gateway", { 300, 0, 0 }),
 		SceneObject("door 3", "Gateway", { 600, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })),
-		SceneObject("door\n4", "Gateway", { 900, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })), SceneObject("hero", "Hero", { 0, 200, 0 }),
+		SceneObject("door\n4", "Gateway", { 900, 0, 0 }, json::array({ Model("models/Gone/SM_Door_Old.fbx") })), SceneObject("hero", "He\nro", { 0, 200, 0 }),
 		SceneObject("rock", "Rock", { 0, -100, 0 }), SceneObject("rock", "Rock", { 100, -100, 0 }), SceneObject("bare", "Bare", { 200, -100, 0 }),
 		SceneObject("evil", "Evil", { 300, -100, 0 }), SceneObject("art 1", "Art", { 400, -100, 0 }),
 		SceneObject("art 2", "Art", { 500, -100, 0 }, json::array({ Look({ { "textures", json::array({ json::array({ someUp + "/Evil_n.png" }) }) }, { "vertexShader", "/evil_VS" } }),
@@ -192,7 +192,8 @@ TEST_F(LevelBuilding, AModelPathThatResolvesNowhereIsSaidOnceAgainstTheFileThatN
 	EXPECT_THAT(myErrors, HasSubstr(Line("Gateway", "models/Gone/SM_Door.fbx")));
 	EXPECT_THAT(myErrors, HasSubstr(SceneLine("door 3")));
 	EXPECT_THAT(myErrors, HasSubstr(SceneLine("door\\n4")));
-	EXPECT_THAT(myErrors, HasSubstr(Line("Hero", "models/Gone/SK_Hero.fbx")));
+	// Line breaks in the definition's name and the model's path are escaped: the line stays one line.
+	EXPECT_THAT(myErrors, HasSubstr(Line("He\\nro", "models/Gone/SK_\\nHero.fbx")));
 	EXPECT_THAT(myErrors, HasSubstr(Line("Rock", "models/Gone/SM_Rock.fbx")));
 	EXPECT_EQ(CountLines("models/Gone/"), 5) << myErrors;
 	EXPECT_THAT(myErrors, HasSubstr("Object definition \"definitions/Bare.nvo\": property \"Model\" names the model \"\", which is empty: it is not drawn\n"));

@@ -30,13 +30,13 @@ namespace Norv
 			}
 			const auto someBytes = Platform::ReadWholeFile(someFile);
 			if (!someBytes && *aName != '\0')
-				std::cerr << "The compiled shader \"" << someFile.string() << "\" could not be read\n";
+				std::cerr << "The compiled shader " << impl::QuotePath(someFile.string()) << " could not be read\n";
 			return someBytes ? std::string(someBytes->begin(), someBytes->end()) : std::string();
 		}
 
 		void ReportInvalidShader(const char* aName)
 		{
-			std::cerr << "The compiled shader \"" << GetShaderFilePath(aName).string() << "\" is not one the device accepts\n";
+			std::cerr << "The compiled shader " << impl::QuotePath(GetShaderFilePath(aName).string()) << " is not one the device accepts\n";
 		}
 	}
 

@@ -4,6 +4,7 @@
 #include "files/FilePath.h"
 #include "graphics/TextureManager.h"
 #include "kernel/Kernel.h"
+#include "loaders/JsonWords.h"
 #include "loaders/TargaLoader.h"
 #include "wic/WICTextureLoader.h"
 #include "wic/WicImage.h"
@@ -65,7 +66,7 @@ namespace Norv::impl
 			return PictureFile::Image;
 		if (someError == Platform::wic::NOT_AN_IMAGE)
 			return PictureFile::NotAnImage;
-		std::cerr << "Texture \"" << aResolvedPath << "\" could not be loaded: " << someError << '\n';
+		std::cerr << "Texture " << impl::QuotePath(aResolvedPath) << " could not be loaded: " << someError << '\n';
 		return PictureFile::Broken;
 	}
 
@@ -110,7 +111,7 @@ namespace Norv::impl
 		else
 			someReason = "not a DDS, PNG, JPEG, BMP, GIF or 32-bit Targa file";
 		if (!someIsKnownFormat)
-			std::cerr << "Texture \"" << aResolvedPath << "\" could not be loaded: " << someReason << '\n';
+			std::cerr << "Texture " << impl::QuotePath(aResolvedPath) << " could not be loaded: " << someReason << '\n';
 		return nullptr;
 	}
 }

@@ -55,12 +55,6 @@ namespace Norv::impl
 		return QuotePath(someIsCut ? aText.substr(0, SHOWN_TEXT_CHARACTERS) : aText) + (someIsCut ? "..." : "");
 	}
 
-	std::string QuotePath(std::string_view aPath)
-	{
-		// A cut or a file name may hold a broken character: it is shown replaced rather than refused.
-		return nlohmann::json(std::string(aPath)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-	}
-
 	std::string DescribeJsonValue(const nlohmann::json& aValue)
 	{
 		switch (aValue.type())

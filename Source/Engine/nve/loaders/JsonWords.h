@@ -1,6 +1,8 @@
 #pragma once
 // Json values and parse faults in a player's words, for the one-line reports of
 // the settings, scene and definition readers: never the json library's wording.
+#include "files/QuotedPath.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
@@ -10,10 +12,10 @@
 
 namespace Norv::impl
 {
-	// aText in quotes, escaped so the line stays one line, cut short when long: "Ultra".
+	// A file's whole path, quoted and escaped: every line that names a file uses it.
+	using Platform::QuotePath;
+	// As QuotePath, cut short when long: for names and texts, "Ultra".
 	std::string QuoteText(std::string_view aText);
-	// As QuoteText, never cut: for a file's whole path.
-	std::string QuotePath(std::string_view aPath);
 	// How a value reads in a line: the text "big", the number 3, true, null, an
 	// object, an empty list, a list of 2 values.
 	std::string DescribeJsonValue(const nlohmann::json& aValue);

@@ -75,7 +75,7 @@ namespace Norv::impl
 		const std::optional<std::vector<std::uint8_t>> someBytes = Platform::ReadWholeFile(aPath);
 		if (!someBytes)
 		{
-			std::cerr << "Could not open \"" << aPath.string() << "\": " << Platform::WhyUnreadable(aPath) << '\n';
+			std::cerr << "Could not open " << QuotePath(aPath.string()) << ": " << Platform::WhyUnreadable(aPath) << '\n';
 			return false;
 		}
 		const std::string someText(someBytes->begin(), someBytes->end());
@@ -83,7 +83,7 @@ namespace Norv::impl
 		const std::optional<nlohmann::json> someDocument = ParseJson(someText, false, someFault); // what follows the first value is not read
 		if (!someDocument)
 		{
-			std::cerr << "Could not read \"" << aPath.string() << "\": " << someFault << '\n';
+			std::cerr << "Could not read " << QuotePath(aPath.string()) << ": " << someFault << '\n';
 			return false;
 		}
 		return aRead(*someDocument);
@@ -169,7 +169,7 @@ namespace Norv::impl
 		// A name too long to intern is no type's name.
 		const PropertyTypeBase* someType = FitsTheRegistry(someTypeName) ? PropertyTypeBase::FindType(StringRegistry::RegisterOrGetString(someTypeName)) : nullptr;
 		if (!someType)
-			std::cerr << "\"" << aFile.string() << "\": " << anOwner << " has the unknown type " << QuoteText(someTypeName) << " and is skipped\n";
+			std::cerr << QuotePath(aFile.string()) << ": " << anOwner << " has the unknown type " << QuoteText(someTypeName) << " and is skipped\n";
 		return someType;
 	}
 

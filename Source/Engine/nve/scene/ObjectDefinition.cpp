@@ -90,7 +90,7 @@ namespace Norv
 			}
 			catch (const impl::ValueError& anError)
 			{
-				std::cerr << "Object definition \"" << someFile.string() << "\" is not used: " << anError.what() << '\n';
+				std::cerr << "Object definition " << impl::QuotePath(someFile.string()) << " is not used: " << anError.what() << '\n';
 				return false;
 			}
 		});

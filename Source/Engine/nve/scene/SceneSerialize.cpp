@@ -62,7 +62,7 @@ namespace Norv::SceneSerialize
 		// A value of the wrong form in an object: the object is skipped, the others load.
 		void ReportSkipped(const SceneFile& aSource, const std::string& anObject, const impl::ValueError& anError)
 		{
-			std::cerr << "Scene " << impl::QuoteText(aSource.myScenePath) << " (\"" << aSource.myFile.string() << "\"): " << anObject << " is skipped: " << anError.what() << '\n';
+			std::cerr << "Scene " << impl::QuoteText(aSource.myScenePath) << " (" << impl::QuotePath(aSource.myFile.string()) << "): " << anObject << " is skipped: " << anError.what() << '\n';
 		}
 
 		// True, with one line naming the file and the limit, when aCount passes aLimit.
@@ -70,7 +70,7 @@ namespace Norv::SceneSerialize
 		{
 			if (aCount <= aLimit)
 				return false;
-			std::cerr << "Could not load the scene " << impl::QuoteText(aSource.myScenePath) << ": \"" << aSource.myFile.string() << "\" holds " << aCount << ' ' << aUnit
+			std::cerr << "Could not load the scene " << impl::QuoteText(aSource.myScenePath) << ": " << impl::QuotePath(aSource.myFile.string()) << " holds " << aCount << ' ' << aUnit
 				<< ", more than the " << aLimit << " a scene may hold\n";
 			return true;
 		}
@@ -145,7 +145,7 @@ namespace Norv::SceneSerialize
 			const SceneTransform& someTransform = aObject.transform;
 			if (IsFinite(someTransform.translation) && IsFinite(someTransform.rotation) && IsFinite(someTransform.scale))
 				return false;
-			std::cerr << "\"" << aFile.string() << "\": object " << impl::QuoteText(aObject.name) << " has a transform that is not finite and is skipped\n";
+			std::cerr << impl::QuotePath(aFile.string()) << ": object " << impl::QuoteText(aObject.name) << " has a transform that is not finite and is skipped\n";
 			return true;
 		}
 
@@ -153,7 +153,7 @@ namespace Norv::SceneSerialize
 		{
 			if (!aDocument.is_array() && !aDocument.is_object() && !aDocument.is_null())
 			{
-				std::cerr << "Could not read \"" << aSource.myFile.string() << "\": it must hold a list of objects\n";
+				std::cerr << "Could not read " << impl::QuotePath(aSource.myFile.string()) << ": it must hold a list of objects\n";
 				return false;
 			}
 			if (IsTooLarge(aSource, aDocument.size(), MAX_SCENE_OBJECTS, "objects"))
@@ -179,7 +179,7 @@ namespace Norv::SceneSerialize
 					continue;
 				if (aScene.AddObject(someGuid.c_str(), someObject).first == 0)
 				{
-					std::cerr << "\"" << aSource.myFile.string() << "\": object " << impl::QuoteText(someObject.name)
+					std::cerr << impl::QuotePath(aSource.myFile.string()) << ": object " << impl::QuoteText(someObject.name)
 						<< " has no readable \"uuid\" and is stored under id 0, replacing any earlier one\n";
 				}
 			}
@@ -218,7 +218,7 @@ namespace Norv::SceneSerialize
 					someBytes += someEntry.file_size();
 				}
 				else if (!someEntry.is_directory())
-					std::cerr << "Scene " << impl::QuoteText(aScenePath) << ": \"" << someEntry.path().string() << "\" " << someWhy << " and is skipped\n";
+					std::cerr << "Scene " << impl::QuoteText(aScenePath) << ": " << impl::QuotePath(someEntry.path().string()) << " " << someWhy << " and is skipped\n";
 			}
 			if (IsTooLarge({ aScenePath, aFolder }, someFiles.size(), MAX_SCENE_OBJECTS, "object files")
 				|| IsTooLarge({ aScenePath, aFolder }, someBytes, MAX_SCENE_BYTES, "bytes of object files"))
@@ -271,7 +271,7 @@ namespace Norv::SceneSerialize
 		}
 		catch (const fs::filesystem_error& aError)
 		{
-			std::cerr << "Could not load the scene " << impl::QuoteText(aScenePath) << ": \"" << aError.path1().string() << "\" cannot be read (" << aError.code().message() << ")\n";
+			std::cerr << "Could not load the scene " << impl::QuoteText(aScenePath) << ": " << impl::QuotePath(aError.path1().string()) << " cannot be read (" << aError.code().message() << ")\n";
 			return false;
 		}
 	}

@@ -97,7 +97,7 @@ namespace Norv::impl
 	void SettingsValues::Report(std::string_view aKey, std::string_view aProblem, std::string_view anInstead) const
 	{
 		std::ostringstream someLine;
-		someLine << "Settings file \"" << myFile.string() << '"';
+		someLine << "Settings file " << impl::QuotePath(myFile.string());
 		if (!aKey.empty())
 			someLine << ": \"" << aKey << '"';
 		someLine << ' ' << aProblem << "; " << anInstead << '\n';

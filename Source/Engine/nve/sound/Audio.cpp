@@ -1,6 +1,7 @@
 #include "sound/Audio.h"
 
 #include "settings/settings.h"
+#include "loaders/JsonWords.h"
 #include "sound/AudioOut.h"
 
 #include <iostream>
@@ -15,7 +16,7 @@ namespace Norv
 		if (someResolved.empty())
 		{
 			const std::string someWhy = Settings::WhyUnresolved(aPath ? aPath : "");
-			std::cerr << "Audio error: " << (aPath ? aPath : "") << ' ' << (someWhy == Settings::NOT_IN_ANY_FOLDER ? "not found" : someWhy) << std::endl;
+			std::cerr << "Audio error: " << impl::QuotePath(aPath ? aPath : "") << ' ' << (someWhy == Settings::NOT_IN_ANY_FOLDER ? "not found" : someWhy) << std::endl;
 			mySampleId = AudioOut::NO_SAMPLE;
 			return;
 		}

@@ -1,6 +1,7 @@
 #include "sound/AudioOut.h"
 
 #include "bass/bass.h"
+#include "loaders/JsonWords.h"
 
 #include <iostream>
 
@@ -43,7 +44,7 @@ namespace Norv
 	{
 		if (FindSample(aPath) != 0)
 		{
-			std::cerr << "Audio error: " << aPath << " already loaded" << std::endl;
+			std::cerr << "Audio error: " << impl::QuotePath(aPath) << " already loaded" << std::endl;
 			return DUPLICATE_SAMPLE;
 		}
 		const HSAMPLE someSample = BASS_SampleLoad(FALSE, aPath.c_str(), 0, 0, MAX_CHANNELS_PER_SAMPLE, aLoop ? BASS_SAMPLE_LOOP : ONE_SHOT_FLAGS);

@@ -1,5 +1,7 @@
 #include "video/Video.h"
 
+#include "loaders/JsonWords.h"
+
 #include <bit>
 #include <iostream>
 
@@ -27,7 +29,7 @@ namespace Norv
 		myVideoHeight = myPlayer->GetFrameHeight();
 		if (myVideoWidth == 0 || myVideoHeight == 0)
 		{
-			std::cerr << "Video error: " << (aPath ? aPath : "") << ": no picture could be decoded" << std::endl;
+			std::cerr << "Video error: " << impl::QuotePath(aPath ? aPath : "") << ": no picture could be decoded" << std::endl;
 			return false;
 		}
 		const std::uint32_t someTextureWidth = std::bit_ceil(myVideoWidth);
@@ -36,7 +38,7 @@ namespace Norv
 		{
 			if (!myTexture.Create(someTextureWidth, someTextureHeight))
 			{
-				std::cerr << "Video error: " << aPath << ": no " << someTextureWidth << " x " << someTextureHeight << " texture could be made for its frames" << std::endl;
+				std::cerr << "Video error: " << impl::QuotePath(aPath) << ": no " << someTextureWidth << " x " << someTextureHeight << " texture could be made for its frames" << std::endl;
 				return false;
 			}
 			myTextureRecord = std::make_unique<Texture>();

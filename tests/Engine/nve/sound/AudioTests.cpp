@@ -61,17 +61,19 @@ namespace
 
 TEST_F(Sound, SecondLoadOfAFileIsRefusedWithAMessage)
 {
-	Norv::Audio& someFirst = Load("SFX/twice.wav", false);
+	Norv::Audio& someFirst = Load("SFX/tw\nice.wav", false);
 	EXPECT_NE(someFirst.GetSampleId(), 0u);
 	EXPECT_NE(someFirst.GetSampleId(), Norv::AudioOut::NO_SAMPLE);
 
 	testing::internal::CaptureStderr();
 	Norv::Audio& someSecond = mySounds.emplace_back();
-	someSecond.Init("SFX/twice.wav", true);
+	someSecond.Init("SFX/tw\nice.wav", true);
 	const std::string someMessage = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(someSecond.GetSampleId(), 0u);
-	const std::string someResolved = Norv::Settings::ResolveAssetPath("SFX/twice.wav");
-	EXPECT_EQ(someMessage, "Audio error: " + someResolved + " already loaded\n");
+	const std::string someResolved = Norv::Settings::ResolveAssetPath("SFX/tw\nice.wav");
+	// A line break in the name is escaped: the message stays one line.
+	const std::size_t someBreak = someResolved.find('\n');
+	EXPECT_EQ(someMessage, "Audio error: \"" + someResolved.substr(0, someBreak) + "\\n" + someResolved.substr(someBreak + 1) + "\" already loaded\n");
 	EXPECT_EQ(Norv::AudioOut::GetInstance().FindSample(someResolved), someFirst.GetSampleId());
 
 	// The refused handle plays nothing.

@@ -313,7 +313,7 @@ TEST(VideoWithoutDevice, FailsToOpenWithAMessageAndPlaysNothing)
 	testing::internal::CaptureStderr();
 	Norv::Video someVideo;
 	EXPECT_FALSE(someVideo.Init(somePath.string().c_str(), true));
-	EXPECT_NE(testing::internal::GetCapturedStderr().find("Video error: " + somePath.string() + ": no 64 x 64 texture"), std::string::npos);
+	EXPECT_NE(testing::internal::GetCapturedStderr().find("Video error: \"" + somePath.string() + "\": no 64 x 64 texture"), std::string::npos);
 	EXPECT_EQ(someVideo.GetState(), Norv::Video::STATE_NONE);
 	EXPECT_EQ(someVideo.GetTextureRecord(), nullptr);
 	someVideo.Play(false);
