@@ -196,6 +196,7 @@ TEST_F(ImporterTest, AnimationSamplesEveryFrameOfTheTake)
 	EXPECT_EQ(someAnimation.stackName, "Walk");
 	EXPECT_EQ(someAnimation.keyCount, 6u); // two on the root, four on the event
 	EXPECT_EQ(someAnimation.boneNames, (std::vector<std::string>{ "Hero:Root", "Hero:Spine" }));
+	EXPECT_EQ(someAnimation.keyedBones, (std::vector<std::string>{ "Root" })); // the event is no bone
 	for (size_t f = 0; f < 31; ++f)
 		EXPECT_EQ(someAnimation.frames[f].events.contains("Step_evt"), f >= 4 && f <= 6) << f;
 	// Metres become centimetres, as in the model.

@@ -97,15 +97,14 @@ namespace Norv
 			return somePose;
 		}
 
-		// One pose per frame of the record, in the joint order of aSkeleton.
+		// The record's joints over the clip's frames (one per frame of the record), in
+		// the joint order of aSkeleton; joints the record does not name stay as they are.
 		void SampleFrames(const NorvFbx::AnimationRecord& aRecord, const Skeleton& aSkeleton, Animation& aClip)
 		{
-			aClip.myFrames.resize(aRecord.frames.size());
 			const std::uint64_t someJointCount = std::min<std::uint64_t>(aSkeleton.Joints.size(), MAX_ANIMATION_BONES);
-			for (std::size_t f = 0; f < aRecord.frames.size(); ++f)
+			for (std::size_t f = 0; f < aRecord.frames.size() && f < aClip.myFrames.size(); ++f)
 			{
 				SkeletonPose& somePose = aClip.myFrames[f];
-				somePose.myJointCount = someJointCount;
 				const NorvFbx::AnimationFrame& someFrame = aRecord.frames[f];
 				for (const auto& [someName, someLocal] : someFrame.local)
 				{
@@ -123,6 +122,16 @@ namespace Norv
 					DecomposeMatrix(*someMatrix, someTransform.myTranslation, someTransform.myRotation, someTransform.myScale);
 				}
 			}
+		}
+
+		// The bones aRecord keys that aSkeleton lacks, quoted and joined for a line; "" when none.
+		std::string UnknownKeyedBones(const NorvFbx::AnimationRecord& aRecord, const Skeleton& aSkeleton)
+		{
+			std::string someNames;
+			for (const std::string& someBone : aRecord.keyedBones)
+				if (!aSkeleton.myJointNameToIndex.contains(someBone))
+					someNames += (someNames.empty() ? "" : ", ") + impl::QuoteText(someBone);
+			return someNames;
 		}
 	}
 
@@ -282,7 +291,14 @@ namespace Norv
 		if (!someSkeleton.Joints.empty())
 			someModel->GetSkeleton() = std::move(someSkeleton);
 		LoadModelTextures(aResolvedPath, *someModel);
+		SayUnusableTextures(*someModel);
 		return someModel;
+	}
+
+	void ModelFactory::SayOnce(const std::string& aLine)
+	{
+		if (mySaidLines.insert(aLine).second)
+			std::cerr << aLine;
 	}
 
 	bool ModelFactory::CreateMeshBuffers(MeshData& aMesh)
@@ -370,17 +386,21 @@ namespace Norv
 		std::shared_ptr<Animation> someClip = std::make_shared<Animation>();
 		someClip->myName = ToWide(someRecord.name);
 		someClip->myFrameRate = static_cast<float>(someRecord.frameRate);
+		someClip->myDuration = static_cast<float>(someRecord.duration);
+		// Every frame starts in the bind pose: a joint the keys do not reach keeps it.
+		// The frames are the record's, whose count the importer bounds.
+		const Skeleton& someSkeleton = aModel->GetSkeleton();
+		someClip->myFrames.assign(someRecord.frames.size(), BindPoseLocals(someSkeleton));
 		if (someRecord.keyCount == 0)
 		{
 			// Sampled, it would show the clip file's own rest pose, which need not be the model's.
 			std::cerr << "The animation " << impl::QuoteText(someRecord.stackName) << " in \"" << aResolvedPath << "\" has no keys: the model keeps its bind pose\n";
-			someClip->myFrames.push_back(BindPoseLocals(aModel->GetSkeleton()));
 		}
 		else
-		{
-			someClip->myDuration = static_cast<float>(someRecord.duration);
-			SampleFrames(someRecord, aModel->GetSkeleton(), *someClip);
-		}
+			SampleFrames(someRecord, someSkeleton, *someClip);
+		if (const std::string someUnknown = UnknownKeyedBones(someRecord, someSkeleton); !someUnknown.empty())
+			SayOnce("The animation " + impl::QuoteText(someRecord.stackName) + " in " + impl::QuotePath(aResolvedPath) + " keys bones the model "
+				+ impl::QuotePath(aModel->GetPath()) + " lacks (" + someUnknown + "): their keys are not played\n");
 		someClip->myFrameCount = static_cast<std::uint32_t>(someClip->myFrames.size());
 		myAnimations[someKey] = someClip;
 		return someClip;

@@ -75,9 +75,16 @@ namespace Norv
 		static FileWatcher* GetFileWatcher();
 		void WatchModelFile(const std::string& aPath, const std::string& aResolvedPath);
 		std::shared_ptr<Model> BuildModel(const NorvFbx::ModelRecord& aRecord, const std::string& aResolvedPath);
+		// One line on std::cerr for each texture that a model's materials name and that
+		// cannot be used: a colour texture missing, any texture there but no plain file.
+		void SayUnusableTextures(const Model& aModel);
+		void SayUnusableTexture(const std::string& aModelPath, const std::string& aTexturePath);
+		// aLine (ending in a line break) on std::cerr, unless this factory said it before.
+		void SayOnce(const std::string& aLine);
 		std::shared_ptr<ModelShader> GetShader(std::unordered_map<std::string, std::shared_ptr<ModelShader>>& aCache, const char* aVertexShader, const std::string& aPixelShader);
 
 		std::unordered_set<std::string> myWatchedPaths;
+		std::unordered_set<std::string> mySaidLines;
 		std::unordered_map<std::string, std::shared_ptr<Model>> myModels;
 		// Keyed by the model's load id, which is never reused (an address could be).
 		std::map<std::pair<std::string, std::uint64_t>, std::shared_ptr<Animation>> myAnimations;

@@ -18,16 +18,42 @@ namespace NorvFbx::impl
 		constexpr FbxLongLong MAX_ANIMATION_FRAMES = 100000;
 		constexpr unsigned int CURVE_CHANNELS = 3; // x, y, z
 
-		// The keys of the stack's first layer, the one that drives the sampling.
-		std::uint64_t CountKeys(const FbxAnimStack& aStack)
+		constexpr const char* TRANSFORM_PROPERTIES[] = { "Lcl Translation", "Lcl Rotation", "Lcl Scaling" };
+
+		// The keys of one curve node, over its channels.
+		std::uint64_t CountKeys(const FbxAnimCurveNode& aCurves)
 		{
-			const FbxAnimLayer* someLayer = aStack.GetSrcObject<FbxAnimLayer>(0);
 			std::uint64_t someKeys = 0;
-			for (int n = 0; someLayer && n < someLayer->GetSrcObjectCount<FbxAnimCurveNode>(); ++n)
-				for (unsigned int c = 0; c < CURVE_CHANNELS; ++c)
-					if (const FbxAnimCurve* someCurve = someLayer->GetSrcObject<FbxAnimCurveNode>(n)->GetCurve(c))
-						someKeys += static_cast<std::uint64_t>(someCurve->KeyGetCount());
+			for (unsigned int c = 0; c < CURVE_CHANNELS; ++c)
+				if (const FbxAnimCurve* someCurve = aCurves.GetCurve(c))
+					someKeys += static_cast<std::uint64_t>(someCurve->KeyGetCount());
 			return someKeys;
+		}
+
+		// The curve nodes of the stack's first layer, the one that drives the sampling.
+		std::vector<const FbxAnimCurveNode*> LayerCurves(const FbxAnimStack& aStack)
+		{
+			std::vector<const FbxAnimCurveNode*> someCurves;
+			const FbxAnimLayer* someLayer = aStack.GetSrcObject<FbxAnimLayer>(0);
+			for (int n = 0; someLayer && n < someLayer->GetSrcObjectCount<FbxAnimCurveNode>(); ++n)
+				someCurves.push_back(someLayer->GetSrcObject<FbxAnimCurveNode>(n));
+			return someCurves;
+		}
+
+		// True when a curve node of aLayerCurves keys a transform property of aNode.
+		bool IsKeyed(const FbxNode& aNode, const std::vector<const FbxAnimCurveNode*>& aLayerCurves)
+		{
+			for (const char* someName : TRANSFORM_PROPERTIES)
+			{
+				const FbxProperty someProperty = aNode.FindProperty(someName);
+				for (int n = 0; n < someProperty.GetSrcObjectCount<FbxAnimCurveNode>(); ++n)
+				{
+					const FbxAnimCurveNode* someCurves = someProperty.GetSrcObject<FbxAnimCurveNode>(n);
+					if (std::find(aLayerCurves.begin(), aLayerCurves.end(), someCurves) != aLayerCurves.end() && CountKeys(*someCurves) > 0)
+						return true;
+				}
+			}
+			return false;
 		}
 	}
 
@@ -134,7 +160,9 @@ namespace NorvFbx
 			throw impl::ImportError("The animation in [" + aPath + "] has " + std::to_string(someLast - someFirst + 1) + " frames, more than " + std::to_string(impl::MAX_ANIMATION_FRAMES) + "!");
 		someRecord.name = aPath;
 		someRecord.stackName = someStack->GetName();
-		someRecord.keyCount = impl::CountKeys(*someStack);
+		const std::vector<const FbxAnimCurveNode*> someLayerCurves = impl::LayerCurves(*someStack);
+		for (const FbxAnimCurveNode* someCurves : someLayerCurves)
+			someRecord.keyCount += impl::CountKeys(*someCurves);
 		someRecord.frameRate = FbxTime::GetFrameRate(someMode);
 		someRecord.frameCount = static_cast<std::uint64_t>(someLast - someFirst + 1);
 		someRecord.duration = someStop.GetSecondDouble() - someStart.GetSecondDouble();
@@ -143,7 +171,11 @@ namespace NorvFbx
 		// Nodes are looked up once; a missing bone samples as identity.
 		std::vector<FbxNode*> someBoneNodes, someSocketNodes, someEventNodes;
 		for (const Bone& someBone : someSkeleton.bones)
+		{
 			someBoneNodes.push_back(someScene->FindNodeByName(someBone.name));
+			if (someBoneNodes.back() && impl::IsKeyed(*someBoneNodes.back(), someLayerCurves))
+				someRecord.keyedBones.push_back(someBone.shortName);
+		}
 		for (const Socket& someSocket : someSockets)
 			someSocketNodes.push_back(someScene->FindNodeByName(someSocket.name));
 		for (const Bone& someEvent : someEvents)

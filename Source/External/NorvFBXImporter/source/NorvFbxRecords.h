@@ -148,5 +148,6 @@ namespace NorvFbx
 		std::string name;
 		std::string stackName;     // the animation stack sampled
 		std::uint64_t keyCount = 0; // keys of its curves: none, and the clip moves nothing of its own
+		std::vector<std::string> keyedBones; // short names of the bones its keys move
 	};
 }

@@ -3,11 +3,13 @@
 #include "Support/Fixtures.h"
 #include "Support/FbxScenes.h"
 #include "Support/ModelScene.h"
+#include "Support/NamedPipe.h"
 #include "graphics/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -204,6 +206,51 @@ TEST_F(ModelFactoryTest, TexturesAreFoundByMaterialThenModelNameAndADottedFolder
 	EXPECT_EQ(myFactory->GetModelInstance("release1.2/Hero.fbx").GetTextures()[0][Norv::MODEL_TEXTURE_NORMAL], someRow[Norv::MODEL_TEXTURE_NORMAL]);
 }
 
+// A texture a model's material names that cannot be used is said once, naming the
+// model and the texture; the model is drawn with what the lookup finds, as always.
+// A colour texture is expected of every material; the other kinds only when there.
+TEST_F(ModelFactoryTest, AnUnusableTextureAMaterialNamesIsSaidOnceAndTheModelDrawsWithoutIt)
+{
+	const std::filesystem::path someData = myScene.SetUp().Folder().Path() / "data";
+	Put("bad/Hero.fbx", CubeFbx(1.0, "Body"));
+	std::filesystem::create_directories(someData / "bad/Body_C.dds");
+	const NorvTest::NamedPipe somePipe(someData / "bad/Body_N.dds");
+	ASSERT_TRUE(somePipe.IsMade());
+	std::filesystem::create_symlink("/dev/null", someData / "bad/Hero_M.dds");
+	Put("bare/Crate.fbx", CubeFbx(1.0, "Wood"));
+	// Textured as the lookup wants, or with no material at all: nothing to say.
+	Put("good/Hero.fbx", CubeFbx(1.0, "Body"));
+	Put("good/Hero_D.dds", NorvTest::SolidDds({ 40, 50, 60, 255 }));
+	Put("plain.fbx", CubeFbx(1.0));
+
+	testing::internal::CaptureStderr();
+	std::shared_ptr<Norv::Model> someBad;
+	for (int someLoad = 0; someLoad < 2; ++someLoad)
+	{
+		myFactory->OnModelFileChanged("bad/Hero.fbx");
+		someBad = myFactory->GetModel("bad/Hero.fbx");
+		for (int someInstance = 0; someInstance < 2; ++someInstance)
+			myFactory->GetModelInstance("bad/Hero.fbx");
+	}
+	ASSERT_NE(someBad, nullptr);
+	ASSERT_NE(myFactory->GetModel("bare/Crate.fbx"), nullptr);
+	ASSERT_NE(myFactory->GetModel("good/Hero.fbx"), nullptr);
+	ASSERT_NE(myFactory->GetModel("plain.fbx"), nullptr);
+	const std::string someModel = Norv::Settings::ResolveAssetPath("bad/Hero.fbx");
+	const std::string someFolder = someModel.substr(0, someModel.size() - std::string("Hero.fbx").size());
+	const std::string someCrate = Norv::Settings::ResolveAssetPath("bare/Crate.fbx");
+	const std::string someCrateFolder = someCrate.substr(0, someCrate.size() - std::string("Crate.fbx").size());
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+		"The model \"" + someModel + "\" names the texture \"" + someFolder + "Body_C.dds\", but it is a folder: the model is drawn without it\n"
+		"The model \"" + someModel + "\" names the texture \"" + someFolder + "Body_N.dds\", but it is not a plain file: the model is drawn without it\n"
+		"The model \"" + someModel + "\" names the texture \"" + someFolder + "Hero_M.dds\", but it is not a plain file: the model is drawn without it\n"
+		"The model \"" + someCrate + "\" names the texture \"" + someCrateFolder + "Wood_C.dds\", but it does not exist: the model is drawn without it\n");
+	const auto& someRow = someBad->GetTextures()[0];
+	EXPECT_NE(someRow[Norv::MODEL_TEXTURE_COLOR]->myName.find("T_Default_c.dds"), std::string::npos);
+	EXPECT_NE(someRow[Norv::MODEL_TEXTURE_NORMAL]->myName.find("T_Default_n.dds"), std::string::npos);
+	EXPECT_NE(someRow[Norv::MODEL_TEXTURE_MATERIAL]->myName.find("T_Default_m.dds"), std::string::npos);
+}
+
 TEST_F(ModelFactoryTest, AMeshWithoutMaterialGetsTheDefaultTextures)
 {
 	Put("plain.fbx", CubeFbx(1.0));
@@ -248,8 +295,11 @@ TEST_F(ModelFactoryTest, ClipsAreCachedPerModelAndNeverForANullModel)
 }
 
 // A clip without keys would show its file's own rest pose: it is said once, when
-// it loads, and plays as the model's bind pose, where every bone is the identity.
-TEST_F(ModelFactoryTest, AClipWithNoKeysIsSaidOnceAndKeepsTheModelInItsBindPose)
+// it loads, and plays as long as its file says in the model's bind pose, where
+// every bone is the identity. A clip keyed on one channel only has keys; a clip
+// made for another skeleton plays the bones the model has, and the model's bones
+// it does not key keep their bind pose, said once.
+TEST_F(ModelFactoryTest, ClipsKeepTheirLengthAndTheBindPoseWhereNoKeyReaches)
 {
 	Rig someModel(true);
 	const std::int64_t someBody = someModel.writer.AddMesh(someModel.writer.AddNode("Body", "Mesh"), NorvTest::CubeMesh(10.0, { 0, 60, 0 }));
@@ -264,8 +314,21 @@ TEST_F(ModelFactoryTest, AClipWithNoKeysIsSaidOnceAndKeepsTheModelInItsBindPose)
 	someRaise.writer.AddAnimStack("Raise", 0, NorvTest::Frame30(10));
 	someRaise.writer.AddCurve(someRaise.spine, "Lcl Translation", 1, { 0, NorvTest::Frame30(10) }, { 80.0f, 80.0f });
 	Put("raise.fbx", NorvTools::WriteBinaryFbx(someRaise.writer.Build()));
+	Rig someSpin(true);
+	someSpin.writer.AddAnimStack("Spin", 0, NorvTest::Frame30(10));
+	someSpin.writer.AddCurve(someSpin.spine, "Lcl Rotation", 2, { 0, NorvTest::Frame30(10) }, { 90.0f, 90.0f });
+	Put("spin.fbx", NorvTools::WriteBinaryFbx(someSpin.writer.Build()));
+	// Another skeleton: the model's root, no spine, and a tail the model lacks.
+	NorvTools::FbxSceneWriter someForeign;
+	const std::int64_t someForeignRoot = someForeign.AddNode("Root", "LimbNode");
+	someForeign.AddSkeletonAttribute(someForeignRoot);
+	const std::int64_t someTail = someForeign.AddNode("Tail", "LimbNode", someForeignRoot);
+	someForeign.AddSkeletonAttribute(someTail);
+	someForeign.AddAnimStack("Wag", 0, NorvTest::Frame30(10));
+	someForeign.AddCurve(someTail, "Lcl Rotation", 1, { 0, NorvTest::Frame30(10) }, { 0.0f, 45.0f });
+	Put("wag.fbx", NorvTools::WriteBinaryFbx(someForeign.Build()));
 
-	const std::shared_ptr<Norv::Model> someHero = myFactory->GetModel("hero.fbx");
+	std::shared_ptr<Norv::Model> someHero = myFactory->GetModel("hero.fbx");
 	ASSERT_NE(someHero, nullptr);
 	ASSERT_EQ(someHero->GetSkeleton().Joints.size(), 2u);
 	Norv::AnimatedModelInstance someInstance = myFactory->GetAnimatedModelInstance("hero.fbx");
@@ -291,12 +354,49 @@ TEST_F(ModelFactoryTest, AClipWithNoKeysIsSaidOnceAndKeepsTheModelInItsBindPose)
 		for (const Norv::Matrix4x4& someBone : Played(somePlayer))
 			ExpectNear(someBone, Norv::Matrix4x4());
 	}
+	// The file's 11 frames and a third of a second, each frame the bind pose: played
+	// once, it ends when the file says.
+	Norv::AnimationPlayer someOnce = myFactory->GetAnimationPlayer("still.fbx", someHero);
+	const Norv::Animation& someStillClip = *someOnce.GetAnimation();
+	EXPECT_EQ(someStillClip.myFrameCount, 11u);
+	ASSERT_EQ(someStillClip.myFrames.size(), 11u);
+	EXPECT_NEAR(someStillClip.myDuration, 1.0f / 3.0f, 1e-5f);
+	for (const Norv::SkeletonPose& someFrame : someStillClip.myFrames)
+		EXPECT_EQ(someFrame.myJoints[1].myTranslation, someStillClip.myFrames[0].myJoints[1].myTranslation);
+	someOnce.SetState(Norv::ANIMATION_STATE_PLAYING);
+	someOnce.Update(0.3f);
+	EXPECT_EQ(someOnce.GetState(), Norv::ANIMATION_STATE_PLAYING);
+	someOnce.Update(0.05f);
+	EXPECT_EQ(someOnce.GetState(), Norv::ANIMATION_STATE_FINISHED);
+
 	// A clip with keys plays them: the spine rises 30 above where the model binds it.
 	const std::vector<Norv::Matrix4x4> someRaised = Played(myFactory->GetAnimationPlayer("raise.fbx", someHero));
 	ExpectNear(someRaised[0], Norv::Matrix4x4());
 	ExpectNear(someRaised[1], Norv::Matrix4x4::CreateTranslation({ 0.0f, 30.0f, 0.0f }));
+	// Keys on the z rotation alone: the spine turns a quarter about its joint.
+	const std::vector<Norv::Matrix4x4> someSpun = Played(myFactory->GetAnimationPlayer("spin.fbx", someHero));
+	const Norv::Vector4<float> someJoint = Norv::Vector4<float>{ 0.0f, 50.0f, 0.0f, 1.0f } * someSpun[1];
+	const Norv::Vector4<float> someTip = Norv::Vector4<float>{ 0.0f, 60.0f, 0.0f, 1.0f } * someSpun[1];
+	EXPECT_NEAR(someJoint.x, 0.0f, 1e-3f);
+	EXPECT_NEAR(someJoint.y, 50.0f, 1e-3f);
+	EXPECT_NEAR(std::abs(someTip.x), 10.0f, 1e-3f);
+	EXPECT_NEAR(someTip.y, 50.0f, 1e-3f);
+
+	// The tail's keys have no bone to move; the spine, which the clip lacks, stays bound.
+	for (int someLoad = 0; someLoad < 2; ++someLoad)
+	{
+		for (int someInstanceNumber = 0; someInstanceNumber < 2; ++someInstanceNumber)
+			for (const Norv::Matrix4x4& someBone : Played(myFactory->GetAnimationPlayer("wag.fbx", someHero)))
+				ExpectNear(someBone, Norv::Matrix4x4());
+		// Loading the model again loads the clip for it again: nothing more is said.
+		myFactory->OnModelFileChanged("hero.fbx");
+		someHero = myFactory->GetModel("hero.fbx");
+		ASSERT_NE(someHero, nullptr);
+	}
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "The animation \"Still\\nPose\" in \"" + Norv::Settings::ResolveAssetPath("still.fbx")
-		+ "\" has no keys: the model keeps its bind pose\n");
+		+ "\" has no keys: the model keeps its bind pose\n"
+		+ "The animation \"Wag\" in \"" + Norv::Settings::ResolveAssetPath("wag.fbx") + "\" keys bones the model \""
+		+ Norv::Settings::ResolveAssetPath("hero.fbx") + "\" lacks (\"Tail\"): their keys are not played\n");
 }
 
 TEST_F(ModelFactoryTest, DeveloperFixturesLoadIntoDrawableModels)
