@@ -1,6 +1,7 @@
 #include "fbxsdk/FbxImporter.h"
 
 #include "files/FilePath.h"
+#include "files/QuotedPath.h"
 
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,7 @@ namespace fbxsdk
 		if (!someBytes)
 		{
 			const char* somePath = aPath ? aPath : "";
-			myStatus.SetCode(FbxStatus::eFailure, std::string("Cannot read ") + somePath + ": " + Platform::WhyUnreadable(somePath));
+			myStatus.SetCode(FbxStatus::eFailure, "Cannot read " + Platform::QuotePath(somePath) + ": " + Platform::WhyUnreadable(somePath));
 			return false;
 		}
 		std::string someError;

@@ -27,16 +27,17 @@ TEST_F(ImporterTest, MissingFileAndMissingSetUpReturnFalseWithTheirMessages)
 {
 	NorvFbx::ModelRecord someModel;
 	someModel.path = "untouched";
-	const std::string somePath = (myFolder.Path() / "nothing.fbx").string();
+	// A line break in the name is escaped: the message stays one line.
+	const std::string somePath = (myFolder.Path() / "no\nthing.fbx").string();
 	EXPECT_FALSE(NorvFbx::LoadModel(somePath, &someModel, false, true));
-	EXPECT_EQ(NorvFbx::GetLastError(), "FBX File not found! (" + somePath + ")");
+	EXPECT_EQ(NorvFbx::GetLastError(), "FBX File not found! (\"" + myFolder.Path().string() + "/no\\nthing.fbx\")");
 	EXPECT_EQ(someModel.path, "untouched");
 
 	FbxSceneWriter someWriter;
 	const std::string someFile = NorvTest::WriteScene(myFolder, "empty.fbx", someWriter);
 	NorvFbx::ShutdownImporter();
 	EXPECT_FALSE(NorvFbx::LoadModel(someFile, &someModel, false, true));
-	EXPECT_EQ(NorvFbx::GetLastError(), "Failed to create the FBX Importer! Did you call InitImporter()? (" + someFile + ")");
+	EXPECT_EQ(NorvFbx::GetLastError(), "Failed to create the FBX Importer! Did you call InitImporter()? (\"" + someFile + "\")");
 	NorvFbx::InitImporter();
 	fbxsdk::FbxManager* const someManager = NorvFbx::impl::Manager();
 	fbxsdk::FbxIOSettings* const someSettings = NorvFbx::impl::IOSettings();
@@ -56,7 +57,7 @@ TEST_F(ImporterTest, APipeInPlaceOfTheFileIsRefusedWithoutBeingOpened)
 		NorvFbx::ModelRecord somePipedModel;
 		EXPECT_FALSE(NorvFbx::LoadModel(somePiped, &somePipedModel, false, true));
 	}));
-	EXPECT_EQ(NorvFbx::GetLastError(), "Failed to initialize the FBX Importer! Error was: Cannot read " + somePiped + ": it is not a plain file.");
+	EXPECT_EQ(NorvFbx::GetLastError(), "Failed to initialize the FBX Importer! Error was: Cannot read \"" + somePiped + "\": it is not a plain file.");
 }
 
 TEST_F(ImporterTest, AFileThatCannotBeOpenedSaysWhyNotThatItIsMissing)
@@ -68,7 +69,7 @@ TEST_F(ImporterTest, AFileThatCannotBeOpenedSaysWhyNotThatItIsMissing)
 	if (std::ifstream(someFile).is_open())
 		GTEST_SKIP() << "this user (root) reads a file without read permission; the folder case of FbxFileReader covers the same path";
 	EXPECT_FALSE(NorvFbx::LoadModel(someFile, &someModel, false, true));
-	EXPECT_EQ(NorvFbx::GetLastError(), "Failed to initialize the FBX Importer! Error was: Cannot read " + someFile + ": it cannot be opened (Permission denied).");
+	EXPECT_EQ(NorvFbx::GetLastError(), "Failed to initialize the FBX Importer! Error was: Cannot read \"" + someFile + "\": it cannot be opened (Permission denied).");
 }
 
 TEST_F(ImporterTest, AFileWithoutMeshesImportsAsAPointAtTheOrigin)
@@ -253,7 +254,7 @@ TEST_F(ImporterTest, AnUnknownReferenceModeIsAnError)
 	}
 	catch (const std::exception& aError)
 	{
-		EXPECT_EQ(aError.what(), "Invalid Reference Mode! (" + somePath + ")");
+		EXPECT_EQ(aError.what(), "Invalid Reference Mode! (\"" + somePath + "\")");
 	}
 }
 
@@ -272,7 +273,7 @@ TEST_F(ImporterTest, AMeshWithoutUvSetsIsAnError)
 	}
 	catch (const std::exception& aError)
 	{
-		EXPECT_EQ(aError.what(), "Cannot load FBX file! No UV layers are present in the file. (" + somePath + ")");
+		EXPECT_EQ(aError.what(), "Cannot load FBX file! No UV layers are present in the file. (\"" + somePath + "\")");
 	}
 	EXPECT_TRUE(someModel.meshes.empty());
 }
@@ -297,7 +298,7 @@ TEST_F(ImporterTest, AVertexPastWhatAFloatHoldsFailsTheLoadNamingItsMesh)
 		}
 		catch (const std::exception& aError)
 		{
-			EXPECT_EQ(aError.what(), "The mesh [Far] has a vertex that is not finite! (" + somePath + ")");
+			EXPECT_EQ(aError.what(), "The mesh [Far] has a vertex that is not finite! (\"" + somePath + "\")");
 		}
 		EXPECT_TRUE(someModel.meshes.empty());
 	}

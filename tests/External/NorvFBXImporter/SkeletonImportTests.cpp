@@ -81,7 +81,7 @@ TEST_F(ImporterTest, BonesWhoseShortNamesClashFailTheLoad)
 	someWriter.AddSkeletonAttribute(someWriter.AddNode("B:Root", "LimbNode"));
 	const std::string somePath = NorvTest::WriteScene(myFolder, "clash.fbx", someWriter);
 	NorvFbx::ModelRecord someModel;
-	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadModel(somePath, &someModel, false, true); }), "Found more than one bone with the same name [B:Root]! (" + somePath + ")");
+	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadModel(somePath, &someModel, false, true); }), "Found more than one bone with the same name [B:Root]! (\"" + somePath + "\")");
 	EXPECT_TRUE(someModel.skeleton.bones.empty());
 }
 
@@ -96,7 +96,7 @@ TEST_F(ImporterTest, MoreBonesThanAPoseHoldsFailTheLoad)
 	}
 	const std::string somePath = NorvTest::WriteScene(myFolder, "many.fbx", someWriter);
 	NorvFbx::ModelRecord someModel;
-	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadModel(somePath, &someModel, false, true); }), "The skeleton has more than 128 bones! (" + somePath + ")");
+	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadModel(somePath, &someModel, false, true); }), "The skeleton has more than 128 bones! (\"" + somePath + "\")");
 }
 
 TEST_F(ImporterTest, SkinKeepsTheFirstFourInfluencesAndSetsBindPoses)
@@ -227,13 +227,13 @@ TEST_F(ImporterTest, AnimationFailuresAreReported)
 
 	Rig someStill("");
 	const std::string somePath = NorvTest::WriteScene(myFolder, "still.fbx", someStill.writer);
-	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadAnimation(somePath, &someAnimation); }), "The file [" + somePath + "] has no animation stack!");
+	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadAnimation(somePath, &someAnimation); }), "The file [\"" + somePath + "\"] has no animation stack!");
 
 	FbxSceneWriter someBoneless;
 	someBoneless.AddNode("Prop", "Null");
 	someBoneless.AddAnimStack("Idle", 0, NorvTest::Frame30(3));
 	const std::string someBonelessPath = NorvTest::WriteScene(myFolder, "boneless.fbx", someBoneless);
-	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadAnimation(someBonelessPath, &someAnimation); }), "The file [" + someBonelessPath + "] has no skeleton!");
+	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadAnimation(someBonelessPath, &someAnimation); }), "The file [\"" + someBonelessPath + "\"] has no skeleton!");
 
 	// Content that does not hold together: the import fails with the reader's reason.
 	FbxSceneWriter someBroken;
@@ -246,7 +246,7 @@ TEST_F(ImporterTest, AnimationFailuresAreReported)
 	Rig someEndless("");
 	someEndless.writer.AddAnimStack("Endless", 0, NorvTest::Frame30(50000000));
 	const std::string someEndlessPath = NorvTest::WriteScene(myFolder, "endless.fbx", someEndless.writer);
-	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadAnimation(someEndlessPath, &someAnimation); }), "The animation in [" + someEndlessPath + "] has 50000001 frames, more than 100000!");
+	EXPECT_EQ(ErrorOf([&] { NorvFbx::LoadAnimation(someEndlessPath, &someAnimation); }), "The animation in [\"" + someEndlessPath + "\"] has 50000001 frames, more than 100000!");
 
 	Rig someBackwards("");
 	someBackwards.writer.AddAnimStack("Back", NorvTest::Frame30(5), NorvTest::Frame30(2));

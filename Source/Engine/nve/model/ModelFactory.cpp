@@ -224,7 +224,7 @@ namespace Norv
 		{
 			// An empty path asks for no model; any other names a file that should be there.
 			if (!aPath.empty())
-				std::cerr << "The model " << impl::QuoteText(aPath) << " " << Settings::WhyUnresolved(aPath) << '\n';
+				std::cerr << "The model " << impl::QuotePath(aPath) << " " << Settings::WhyUnresolved(aPath) << '\n';
 			return {};
 		}
 		WatchModelFile(aPath, someResolved);
@@ -234,13 +234,13 @@ namespace Norv
 		{
 			if (!NorvFbx::LoadModel(someResolved, &someRecord, false, true))
 			{
-				std::cerr << "Failed to load the model " << someResolved << '\n';
+				std::cerr << "Failed to load the model " << impl::QuotePath(someResolved) << '\n';
 				return {};
 			}
 		}
 		catch (const std::exception& anError)
 		{
-			std::cerr << "Failed to load the model " << someResolved << ": " << anError.what() << '\n';
+			std::cerr << "Failed to load the model " << impl::QuotePath(someResolved) << ": " << anError.what() << '\n';
 			return {};
 		}
 		std::shared_ptr<Model> someModel = BuildModel(someRecord, someResolved);
@@ -253,13 +253,13 @@ namespace Norv
 	{
 		if (aRecord.meshes.size() > MAX_MESHES_PER_MODEL)
 		{
-			std::cerr << "The model " << aResolvedPath << " has " << aRecord.meshes.size() << " meshes; at most " << MAX_MESHES_PER_MODEL << " are drawn\n";
+			std::cerr << "The model " << impl::QuotePath(aResolvedPath) << " has " << aRecord.meshes.size() << " meshes; at most " << MAX_MESHES_PER_MODEL << " are drawn\n";
 			return {};
 		}
 		Skeleton someSkeleton;
 		if (!BuildSkeleton(aRecord.skeleton, someSkeleton))
 		{
-			std::cerr << "The model " << aResolvedPath << " has " << aRecord.skeleton.bones.size() << " joints; at most " << MAX_ANIMATION_BONES << " are supported\n";
+			std::cerr << "The model " << impl::QuotePath(aResolvedPath) << " has " << aRecord.skeleton.bones.size() << " joints; at most " << MAX_ANIMATION_BONES << " are supported\n";
 			return {};
 		}
 
@@ -274,7 +274,7 @@ namespace Norv
 			someMesh.myIndices = someRecordMesh.indices;
 			if (!CreateMeshBuffers(someMesh))
 			{
-				std::cerr << "Failed to create the GPU buffers of the model " << aResolvedPath << '\n';
+				std::cerr << "Failed to create the GPU buffers of the model " << impl::QuotePath(aResolvedPath) << '\n';
 				return {};
 			}
 			someMesh.myName = someRecordMesh.name;
@@ -373,13 +373,13 @@ namespace Norv
 		{
 			if (!NorvFbx::LoadAnimation(aResolvedPath, &someRecord))
 			{
-				std::cerr << "Failed to load the animation " << aResolvedPath << '\n';
+				std::cerr << "Failed to load the animation " << impl::QuotePath(aResolvedPath) << '\n';
 				return {};
 			}
 		}
 		catch (const std::exception& anError)
 		{
-			std::cerr << "Failed to load the animation " << aResolvedPath << ": " << anError.what() << '\n';
+			std::cerr << "Failed to load the animation " << impl::QuotePath(aResolvedPath) << ": " << anError.what() << '\n';
 			return {};
 		}
 
@@ -394,7 +394,7 @@ namespace Norv
 		if (someRecord.keyCount == 0)
 		{
 			// Sampled, it would show the clip file's own rest pose, which need not be the model's.
-			std::cerr << "The animation " << impl::QuoteText(someRecord.stackName) << " in \"" << aResolvedPath << "\" has no keys: the model keeps its bind pose\n";
+			std::cerr << "The animation " << impl::QuoteText(someRecord.stackName) << " in " << impl::QuotePath(aResolvedPath) << " has no keys: the model keeps its bind pose\n";
 		}
 		else
 			SampleFrames(someRecord, someSkeleton, *someClip);

@@ -2,6 +2,7 @@
 
 #include "debug/Assert.h"
 #include "files/FilePath.h"
+#include "files/QuotedPath.h"
 
 #include <algorithm>
 #include <iostream>
@@ -93,10 +94,10 @@ namespace NorvFbx
 
 		std::string NamingFile(const std::string& aText)
 		{
-			const std::string& someFile = CurrentFile();
-			if (someFile.empty() || aText.find(someFile) != std::string::npos)
+			if (CurrentFile().empty())
 				return aText;
-			return aText + " (" + someFile + ")";
+			const std::string someFile = Platform::QuotePath(CurrentFile());
+			return aText.find(someFile) != std::string::npos ? aText : aText + " (" + someFile + ")";
 		}
 
 		void EndNamingFile()
@@ -145,7 +146,7 @@ namespace NorvFbx
 			CurrentFile() = aPath;
 			if (!Platform::FileExists(aPath))
 			{
-				SetLastError("FBX File not found! (" + aPath + ")");
+				SetLastError("FBX File not found! (" + Platform::QuotePath(aPath) + ")");
 				return false;
 			}
 			aGuard.myImporter = FbxImporter::Create(Manager(), "");
@@ -189,7 +190,7 @@ namespace NorvFbx
 		if (!someGuard.myImporter->Import(someScene))
 		{
 			// A failed import is a failed load, whatever the status reads.
-			impl::SetLastError("Failed to import the FBX file " + aPath + "! Error was: " + someGuard.myImporter->GetStatus().GetErrorString());
+			impl::SetLastError("Failed to import the FBX file " + Platform::QuotePath(aPath) + "! Error was: " + someGuard.myImporter->GetStatus().GetErrorString());
 			return false;
 		}
 		if (!impl::ConvertToCentimetres(someScene))
@@ -199,7 +200,7 @@ namespace NorvFbx
 		FbxGeometryConverter& someConverter = *State().converter;
 		if (!someConverter.Triangulate(someScene, true, true) && !someConverter.Triangulate(someScene, true, false))
 		{
-			impl::SetLastError("Failed to triangulate the meshes of " + aPath + ".");
+			impl::SetLastError("Failed to triangulate the meshes of " + Platform::QuotePath(aPath) + ".");
 			return false;
 		}
 

@@ -1,5 +1,7 @@
 #include "ImporterInternal.h"
 
+#include "files/QuotedPath.h"
+
 #include <algorithm>
 
 using namespace fbxsdk;
@@ -122,7 +124,7 @@ namespace NorvFbx
 			if (someGuard.myImporter->GetStatus().GetCode() != FbxStatus::eSuccess)
 				throw impl::ImportError("Failed to import the animation. " + someStatus);
 			// A failed import is a failed load, whatever the status reads.
-			impl::SetLastError("Failed to import the animation " + aPath + ".");
+			impl::SetLastError("Failed to import the animation " + Platform::QuotePath(aPath) + ".");
 			return false;
 		}
 		// The same units as the models the animation plays on.
@@ -134,18 +136,18 @@ namespace NorvFbx
 		std::vector<Bone> someEvents;
 		std::vector<Socket> someSockets;
 		if (!impl::BuildSkeleton(someScene->GetRootNode(), someSkeleton, someEvents, someSockets, -1))
-			throw impl::ImportError("The file [" + aPath + "] has no skeleton!");
+			throw impl::ImportError("The file [" + Platform::QuotePath(aPath) + "] has no skeleton!");
 
 		AnimationRecord someRecord;
 		for (const Bone& someBone : someSkeleton.bones)
 			someRecord.boneNames.push_back(someBone.name);
 		if (someGuard.myImporter->GetAnimStackCount() == 0)
-			throw impl::ImportError("The file [" + aPath + "] has no animation stack!");
+			throw impl::ImportError("The file [" + Platform::QuotePath(aPath) + "] has no animation stack!");
 
 		const FbxAnimStack* someStack = someScene->GetSrcObject<FbxAnimStack>(0);
 		const FbxTakeInfo* someTake = someStack ? someScene->GetTakeInfo(someStack->GetName()) : nullptr;
 		if (!someTake)
-			throw impl::ImportError("The file [" + aPath + "] has no take for its animation stack!");
+			throw impl::ImportError("The file [" + Platform::QuotePath(aPath) + "] has no take for its animation stack!");
 		const FbxTime someStart = someTake->mLocalTimeSpan.GetStart();
 		const FbxTime someStop = someTake->mLocalTimeSpan.GetStop();
 		const FbxTime::EMode someMode = someScene->GetGlobalSettings().GetTimeMode();
@@ -153,11 +155,11 @@ namespace NorvFbx
 		const FbxLongLong someLast = someStop.GetFrameCount(someMode);
 		if (someLast < someFirst)
 		{
-			impl::SetLastError("The animation in [" + aPath + "] has no frames.");
+			impl::SetLastError("The animation in [" + Platform::QuotePath(aPath) + "] has no frames.");
 			return false;
 		}
 		if (someLast - someFirst >= impl::MAX_ANIMATION_FRAMES)
-			throw impl::ImportError("The animation in [" + aPath + "] has " + std::to_string(someLast - someFirst + 1) + " frames, more than " + std::to_string(impl::MAX_ANIMATION_FRAMES) + "!");
+			throw impl::ImportError("The animation in [" + Platform::QuotePath(aPath) + "] has " + std::to_string(someLast - someFirst + 1) + " frames, more than " + std::to_string(impl::MAX_ANIMATION_FRAMES) + "!");
 		someRecord.name = aPath;
 		someRecord.stackName = someStack->GetName();
 		const std::vector<const FbxAnimCurveNode*> someLayerCurves = impl::LayerCurves(*someStack);

@@ -182,7 +182,7 @@ TEST_F(ModelFactoryTest, MalformedFilesAndTooManyMeshesGiveAClearLineAndNoModel)
 	EXPECT_EQ(myFactory->GetModel("five.fbx"), nullptr);
 	const std::string someErrors = testing::internal::GetCapturedStderr();
 	EXPECT_NE(someErrors.find("cut.fbx"), std::string::npos) << someErrors;
-	EXPECT_NE(someErrors.find("five.fbx has 5 meshes"), std::string::npos) << someErrors;
+	EXPECT_NE(someErrors.find("five.fbx\" has 5 meshes"), std::string::npos) << someErrors;
 	Put("four.fbx", CubeFbx(1.0, nullptr, 4));
 	EXPECT_NE(myFactory->GetModel("four.fbx"), nullptr);
 }
