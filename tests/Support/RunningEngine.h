@@ -36,15 +36,15 @@ namespace NorvTest
 		std::int64_t myNow = 1'000'000;
 	};
 
-	// Settings in aFolder whose cooked folder is the build's, loaded. As where the
-	// game ships, "../Source/Game/data/" from the executable's folder is its game
-	// folder (a link, followed once the test makes "game").
+	// Settings in aFolder whose cooked folder is the build's, loaded. The game folder
+	// is where the game's own "../Source/Game/data/" names land from the data folder
+	// beside the executable: "Source/Game/data", a link to the test's "game".
 	inline void LoadEngineSettings(const ExecutableFolder& aFolder)
 	{
 		std::filesystem::create_directories(aFolder.Path() / "Source/Game");
 		std::error_code someExisting;
 		std::filesystem::create_directory_symlink("../../game", aFolder.Path() / "Source/Game/data", someExisting);
-		aFolder.WriteSettings(R"({ "assets_path": { "engine": "engine", "game": "game", "cooked": ")" NORV_COOKED_DIR
+		aFolder.WriteSettings(R"({ "assets_path": { "engine": "engine", "game": "Source/Game/data", "cooked": ")" NORV_COOKED_DIR
 			R"(" }, "window_settings": { "title": "Test" } })");
 		Norv::LoadSettings("Game");
 	}

@@ -53,13 +53,14 @@ namespace Playthrough
 			return anOptions.myGameAssets.empty() ? fs::path(NORV_SOURCE_DIR) / "Source/Game/data" : anOptions.myGameAssets;
 		}
 
-		// Settings of a windowed headless run without vsync: the game's own data,
-		// the build's compiled shaders, scenes from anOptions.
+		// Settings of a windowed headless run without vsync: the game's own data (the
+		// run folder's link to it, where the game's own names land), the build's
+		// compiled shaders, scenes from anOptions.
 		std::string RunSettings(const RunOptions& anOptions)
 		{
 			const nlohmann::json someSize{ { "w", anOptions.myWidth }, { "h", anOptions.myHeight } };
 			return nlohmann::json{
-				{ "assets_path", { { "engine", (fs::path(NORV_SOURCE_DIR) / "Source/Engine/assets").string() }, { "game", GameAssets(anOptions).string() }, { "cooked", NORV_COOKED_DIR } } },
+				{ "assets_path", { { "engine", (fs::path(NORV_SOURCE_DIR) / "Source/Engine/assets").string() }, { "game", "../Source/Game/data" }, { "cooked", NORV_COOKED_DIR } } },
 				{ "window_settings", { { "title", "Norv" }, { "window_size", someSize }, { "render_size", someSize } } },
 				{ "enable_vsync", false },
 			}.dump(2);
@@ -67,8 +68,8 @@ namespace Playthrough
 
 		// The game runs from its executable's folder and names some files from
 		// there ("../Source/Game/data/..."): the run's root holds that folder, "Bin",
-		// beside "Source/Game/data", a link to the run's game asset folder (the only
-		// place the game reads such names from).
+		// beside "Source/Game/data", a link to the run's game asset folder, which the
+		// settings name as the game folder (names are judged by where they are spelled).
 		bool WriteRunFolder(const fs::path& aRoot, const RunOptions& anOptions)
 		{
 			std::error_code someError;

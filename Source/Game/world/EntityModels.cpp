@@ -95,14 +95,14 @@ namespace
 	}
 
 	// The texture of a path from a value. One that leads outside the data folders was
-	// said with its file, object and key when the level was planned: it is not used
-	// (null), and the texture manager is not asked, so nothing says it again.
+	// said with its file, object and key when the level was planned: it gets the
+	// placeholder a missing one gets, and nothing says it again.
 	Norv::Texture* FindValueTexture(Norv::TextureManager& aTextures, Norv::StringId aPath)
 	{
 		if (Norv::Texture* someTexture = aTextures.TryGetTexture(aPath.c_str(), Norv::TEXTURE_MODE_FORCE_SRGB))
 			return someTexture;
 		if (Norv::Settings::WhyUnresolved(aPath.View()) == Norv::Settings::LEADS_OUTSIDE)
-			return nullptr;
+			return aTextures.GetRefusedTexture(aPath.c_str(), Norv::TEXTURE_MODE_FORCE_SRGB);
 		return aTextures.GetTexture(aPath.c_str(), Norv::TEXTURE_MODE_FORCE_SRGB);
 	}
 
@@ -122,8 +122,7 @@ namespace
 				const Norv::StringId somePath = someModel->myTextures[someMesh][someSlot];
 				if (!somePath)
 					continue;
-				if (Norv::Texture* someTexture = FindValueTexture(*someTextures, somePath))
-					anInstance.GetTextures()[someMesh][someSlot] = someTexture;
+				anInstance.GetTextures()[someMesh][someSlot] = FindValueTexture(*someTextures, somePath);
 			}
 		}
 	}

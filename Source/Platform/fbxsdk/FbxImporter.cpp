@@ -3,7 +3,6 @@
 #include "files/FilePath.h"
 #include "files/QuotedPath.h"
 
-#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -17,9 +16,6 @@ namespace fbxsdk
 		// The whole file in one read.
 		std::optional<impl::ArrayBuffer<std::uint8_t>> ReadFile(const char* aPath)
 		{
-			std::error_code someError;
-			if (!std::filesystem::is_regular_file(Platform::ResolveFilePath(std::string_view(aPath)), someError))
-				return std::nullopt;
 			std::ifstream someFile = Platform::OpenInputFile(aPath, std::ios::in | std::ios::binary | std::ios::ate);
 			if (!someFile)
 				return std::nullopt;

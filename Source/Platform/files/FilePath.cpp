@@ -50,17 +50,6 @@ namespace Platform
 			return fs::is_regular_file(aResolved, someError);
 		}
 
-		// Closes the descriptor it holds when it goes.
-		struct Descriptor
-		{
-			int myFile;
-			~Descriptor()
-			{
-				if (myFile >= 0)
-					::close(myFile);
-			}
-		};
-
 		// Finds the entry of aFolder whose name equals aName ignoring case.
 		std::optional<fs::path> FindIgnoringCase(const fs::path& aFolder, const std::string& aName)
 		{
@@ -103,6 +92,11 @@ namespace Platform
 		return ResolveFilePath(fs::path(std::string(aPath)));
 	}
 
+	fs::path NormaliseFilePath(std::string_view aPath)
+	{
+		return Normalise(fs::path(std::string(aPath)));
+	}
+
 	bool FileExists(const fs::path& aPath)
 	{
 		return Exists(ResolveFilePath(aPath));
@@ -127,19 +121,43 @@ namespace Platform
 		return true;
 	}
 
-	fs::path RealPath(const fs::path& aPath)
+	bool IsDriveOrNetworkName(std::string_view aName)
 	{
-		std::error_code someError;
-		const fs::path someAbsolute = fs::absolute(aPath, someError);
-		const fs::path someReal = fs::weakly_canonical(someAbsolute, someError);
-		return someError ? someAbsolute.lexically_normal() : someReal;
+		const auto IsSeparator = [](char c) { return c == '/' || c == '\\'; };
+		const auto IsLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+		return aName.size() >= 2 && ((IsSeparator(aName[0]) && IsSeparator(aName[1])) || (IsLetter(aName[0]) && aName[1] == ':'));
+	}
+
+	PlainFile::PlainFile(const fs::path& aPath)
+	{
+		const fs::path someResolved = ResolveFilePath(aPath);
+		const int someFile = ::open(someResolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+		struct stat someStatus{};
+		if (someFile >= 0 && ::fstat(someFile, &someStatus) == 0 && S_ISREG(someStatus.st_mode))
+		{
+			myFile = someFile;
+			mySize = static_cast<std::uintmax_t>(std::max<off_t>(someStatus.st_size, 0));
+		}
+		else if (someFile >= 0)
+			::close(someFile);
+	}
+
+	PlainFile::~PlainFile()
+	{
+		if (myFile >= 0)
+			::close(myFile);
+	}
+
+	std::string PlainFile::ProcessPath() const
+	{
+		return "/proc/self/fd/" + std::to_string(myFile);
 	}
 
 	std::ifstream OpenInputFile(const fs::path& aPath, std::ios::openmode aMode)
 	{
-		const fs::path someResolved = ResolveFilePath(aPath);
-		if (IsPlain(someResolved))
-			return std::ifstream(someResolved, aMode);
+		const PlainFile someFile(aPath);
+		if (someFile.IsOpen())
+			return std::ifstream(someFile.ProcessPath(), aMode);
 		std::ifstream someRefused;
 		someRefused.setstate(std::ios::failbit);
 		return someRefused;
@@ -147,21 +165,15 @@ namespace Platform
 
 	std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& aPath)
 	{
-		const fs::path someResolved = ResolveFilePath(aPath);
-		if (!IsPlain(someResolved))
-			return std::nullopt;
-		// Opened without waiting and looked at again: a file swapped for a pipe since
-		// the look above still neither blocks nor is read.
-		const Descriptor someFile{ ::open(someResolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
-		struct stat someStatus{};
-		if (someFile.myFile < 0 || ::fstat(someFile.myFile, &someStatus) != 0 || !S_ISREG(someStatus.st_mode))
+		const PlainFile someFile(aPath);
+		if (!someFile.IsOpen())
 			return std::nullopt;
 		std::vector<std::uint8_t> someBytes;
-		someBytes.reserve(static_cast<std::size_t>(std::max<off_t>(someStatus.st_size, 0)));
+		someBytes.reserve(static_cast<std::size_t>(someFile.Size()));
 		std::uint8_t someChunk[READ_CHUNK_BYTES];
 		for (;;)
 		{
-			const ssize_t someRead = ::read(someFile.myFile, someChunk, sizeof(someChunk));
+			const ssize_t someRead = ::read(someFile.Descriptor(), someChunk, sizeof(someChunk));
 			if (someRead == 0)
 				return someBytes;
 			if (someRead < 0 && errno != EINTR)

@@ -20,20 +20,46 @@ namespace Platform
 	std::filesystem::path ResolveFilePath(const std::filesystem::path& aPath);
 	std::filesystem::path ResolveFilePath(std::string_view aPath);
 
+	// The name with '\' read as '/' and its dots resolved as written, nothing looked up.
+	std::filesystem::path NormaliseFilePath(std::string_view aPath);
+
 	bool FileExists(const std::filesystem::path& aPath);
 
 	// True when the name means a plain file, links followed: the only kind opened.
 	bool IsPlainFile(const std::filesystem::path& aPath);
 
-	// True when aPath is aFolder or lies in it, part by part as both are written
-	// (give them with links followed to compare where they really are).
+	// True when aPath is aFolder or lies in it, part by part as both are written.
 	bool IsWithin(const std::filesystem::path& aPath, const std::filesystem::path& aFolder);
 
-	// aPath absolute, with dots and links resolved as far as it exists, lexically beyond:
-	// where it really is, for IsWithin.
-	std::filesystem::path RealPath(const std::filesystem::path& aPath);
+	// True when the name, '\' read as '/', names a drive ("C:") or a network place
+	// ("//server"): somewhere no folder of ours holds.
+	bool IsDriveOrNetworkName(std::string_view aName);
 
-	// A stream on the file; one that failed, without opening anything, when the name
+	// A plain file opened to read. It is opened without waiting and then looked at,
+	// so a pipe or a device put in place of the file since any earlier look neither
+	// blocks the open nor is read.
+	class PlainFile
+	{
+	public:
+		// Nothing open when the name means no plain file or it cannot be opened.
+		explicit PlainFile(const std::filesystem::path& aPath);
+		~PlainFile();
+		PlainFile(const PlainFile&) = delete;
+		PlainFile& operator=(const PlainFile&) = delete;
+
+		bool IsOpen() const { return myFile >= 0; }
+		int Descriptor() const { return myFile; }
+		std::uintmax_t Size() const { return mySize; }
+		// The name under which a reader that opens by name (a library) reaches this
+		// same open file, whatever happens to the file's own name meanwhile.
+		std::string ProcessPath() const;
+
+	private:
+		int myFile = -1;
+		std::uintmax_t mySize = 0;
+	};
+
+	// A stream on the file, read through a PlainFile; one that failed when the name
 	// means no plain file.
 	std::ifstream OpenInputFile(const std::filesystem::path& aPath, std::ios::openmode aMode = std::ios::in);
 

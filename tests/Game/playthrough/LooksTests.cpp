@@ -195,8 +195,7 @@ namespace
 			ASSERT_TRUE(someFile) << TEST_LEVEL;
 			const std::string someSource{ std::istreambuf_iterator<char>(someFile), std::istreambuf_iterator<char>() };
 			fs::create_directories(myFolder.Path() / "game");
-			// The game reads nothing through a link out of its folder: the data set's
-			// files are linked in hard, each, which costs no copy.
+			// The data set's files are linked in hard, each, which costs no copy.
 			for (const auto& someEntry : fs::directory_iterator(GAME_DATA))
 				if (someEntry.is_directory() && someEntry.path().filename() != "scenes")
 					fs::copy(someEntry.path(), myFolder.Path() / "game" / someEntry.path().filename(), fs::copy_options::recursive | fs::copy_options::create_hard_links);

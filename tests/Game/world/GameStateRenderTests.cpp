@@ -12,6 +12,7 @@
 #include "graphics/GraphicsEngine.h"
 #include "graphics/GraphicsStateStack.h"
 #include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
 #include "settings/DebugFeature.h"
 
 #include <gmock/gmock.h>
@@ -323,9 +324,9 @@ TEST_F(PlayStateModels, BackgroundPropsBlendFarToNearAndNeverHideEntities)
 }
 
 // A texture path from the data that leads outside the data folders is said once, by
-// the level plan with its file and key, and not used: the model keeps its own texture.
-// A missing one is the texture manager's to say, and shows its placeholder.
-TEST_F(PlayStateModels, ATextureLeadingOutsideIsSaidOnceAndNotUsedAMissingOneShowsThePlaceholder)
+// the level plan with its file and key, and not used: it shows the placeholder, as
+// a missing one does, which is the texture manager's to say.
+TEST_F(PlayStateModels, ATextureLeadingOutsideIsSaidOnceAndShowsThePlaceholderAsAMissingOne)
 {
 	const NorvTest::TempFolder someOutside;
 	someOutside.Write("Evil.dds", NorvTest::SolidDds({ 255, 0, 0, 255 }));
@@ -339,8 +340,12 @@ TEST_F(PlayStateModels, ATextureLeadingOutsideIsSaidOnceAndNotUsedAMissingOneSho
 	const Norv::Texture* someOwn = ColourTexture("Prop");
 	ASSERT_NE(someOwn, nullptr);
 	testing::internal::CaptureStderr();
-	EXPECT_EQ(ColourTexture("Evil"), someOwn) << "the model's own texture replaced";
+	const Norv::Texture* someRefused = ColourTexture("Evil");
 	const std::string someErrors = testing::internal::GetCapturedStderr();
+	ASSERT_NE(someRefused, nullptr);
+	EXPECT_NE(someRefused, someOwn);
+	EXPECT_TRUE(someRefused->myIsFailed);
+	EXPECT_EQ(someRefused->myView.Get(), Norv::TextureManager::GetCurrent()->GetPlaceholderView());
 	EXPECT_NE(someErrors.find("Object definition \"definitions/Evil.nvo\": property \"model\", key \"textures\", names \"" + someEvil
 				  + "\", which leads outside the data folders: it is not used\n"),
 		std::string::npos) << someErrors;
@@ -353,4 +358,5 @@ TEST_F(PlayStateModels, ATextureLeadingOutsideIsSaidOnceAndNotUsedAMissingOneSho
 	ASSERT_NE(someGone, nullptr);
 	EXPECT_NE(someGone, someOwn);
 	EXPECT_TRUE(someGone->myIsFailed);
+	EXPECT_EQ(someGone->myView.Get(), someRefused->myView.Get());
 }

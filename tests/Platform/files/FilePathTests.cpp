@@ -52,9 +52,9 @@ TEST(FilePath, FolderIsNotReadAsAFile)
 	EXPECT_TRUE(someEmpty->empty());
 }
 
-// A pipe with no writer would block an open for good, a device may never end: no
-// way of reading opens either, and each says why at once.
-TEST(FilePath, APipeOrADeviceIsRefusedWithoutBeingOpened)
+// A pipe with no writer would block an open for good, a device may never end: each
+// way of reading opens without waiting and refuses what it opened, and says why at once.
+TEST(FilePath, APipeOrADeviceIsRefusedWithoutWaiting)
 {
 	NorvTest::TempFolder someFolder;
 	const NorvTest::NamedPipe somePipe(someFolder.Path() / "Scenes/Hub.json");
@@ -64,6 +64,7 @@ TEST(FilePath, APipeOrADeviceIsRefusedWithoutBeingOpened)
 		SCOPED_TRACE(someFile.string());
 		EXPECT_FALSE(Platform::IsPlainFile(someFile));
 		EXPECT_TRUE(NorvTest::EndsInTime([someFile] {
+			EXPECT_FALSE(Platform::PlainFile(someFile).IsOpen());
 			EXPECT_FALSE(Platform::ReadWholeFile(someFile).has_value());
 			EXPECT_FALSE(Platform::OpenInputFile(someFile, std::ios::binary).is_open());
 			EXPECT_FALSE(Platform::OpenInputFile(someFile));
@@ -77,4 +78,22 @@ TEST(FilePath, APipeOrADeviceIsRefusedWithoutBeingOpened)
 	EXPECT_TRUE(Platform::IsPlainFile(someLink));
 	ASSERT_TRUE(Platform::ReadWholeFile(someLink).has_value());
 	EXPECT_EQ(Platform::ReadWholeFile(someLink)->size(), 1u);
+}
+
+// What was opened is read, whatever takes the file's name afterwards: a reader that
+// opens by name (a library) is given the open file's own.
+TEST(FilePath, AnOpenedFileIsReadEvenWhenAPipeTakesItsName)
+{
+	NorvTest::TempFolder someFolder;
+	const std::filesystem::path someFile = someFolder.Write("Fonts/Font.ttf", "glyphs");
+	const Platform::PlainFile someOpened(someFolder.Path() / "fonts\\font.TTF");
+	ASSERT_TRUE(someOpened.IsOpen());
+	EXPECT_EQ(someOpened.Size(), 6u);
+	std::filesystem::remove(someFile);
+	const NorvTest::NamedPipe somePipe(someFile);
+	ASSERT_TRUE(somePipe.IsMade());
+	const std::string someName = someOpened.ProcessPath();
+	const auto someRead = std::make_shared<std::string>();
+	EXPECT_TRUE(NorvTest::EndsInTime([someName, someRead] { std::getline(std::ifstream(someName), *someRead); }));
+	EXPECT_EQ(*someRead, "glyphs");
 }

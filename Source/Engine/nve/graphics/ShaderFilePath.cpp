@@ -3,6 +3,8 @@
 #include "files/FilePath.h"
 #include "settings/settings.h"
 
+#include <system_error>
+
 namespace fs = std::filesystem;
 
 namespace Norv
@@ -22,12 +24,21 @@ namespace Norv
 	std::string WhyShaderNameRefused(std::string_view aName)
 	{
 		// Normalised first: a name may be spelled with '\' separators.
-		if (Platform::ResolveFilePath(aName).is_absolute())
+		if (Platform::ResolveFilePath(aName).is_absolute() || Platform::IsDriveOrNetworkName(aName))
 			return "is an absolute path";
+		// Judged by the spelling: a link the folder holds is its owner's.
 		const fs::path& someCooked = Settings::GetCookedAssetsPath();
-		const fs::path someFolder = someCooked.empty() ? fs::path(".") : someCooked;
-		if (Platform::IsWithin(Platform::RealPath(Platform::ResolveFilePath(GetShaderFilePath(aName))), Platform::RealPath(someFolder)))
+		std::error_code someError;
+		const fs::path someFolder = Platform::ResolveFilePath(fs::absolute(someCooked.empty() ? fs::path(".") : someCooked, someError));
+		if (Platform::IsWithin(Platform::ResolveFilePath(fs::absolute(GetShaderFilePath(aName), someError)), someFolder))
 			return {};
 		return someCooked.empty() ? "leads outside the working directory" : "leads outside the cooked folder";
+	}
+
+	std::string DescribeShaderFolder()
+	{
+		if (Settings::GetCookedAssetsPath().empty())
+			return "no \"assets_path.cooked\" is set, so compiled shaders are read from the working directory";
+		return "compiled shaders are read from the folder \"assets_path.cooked\" names";
 	}
 }

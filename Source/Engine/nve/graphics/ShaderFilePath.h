@@ -11,7 +11,12 @@ namespace Norv
 	std::filesystem::path GetShaderFilePath(std::string_view aName);
 
 	// Why the file of aName is not to be read, as the end of a sentence about the
-	// name; "" when it may be: "is an absolute path", "leads outside the cooked
-	// folder" (links followed), or without one "leads outside the working directory".
+	// name; "" when it may be: "is an absolute path" (or a drive or a network
+	// name), "leads outside the cooked folder" (by its spelling: links the folder
+	// holds are followed), or without one "leads outside the working directory".
 	std::string WhyShaderNameRefused(std::string_view aName);
+
+	// Where compiled shaders are read from, naming the settings key that says so,
+	// for the line about a shader that cannot be read.
+	std::string DescribeShaderFolder();
 }

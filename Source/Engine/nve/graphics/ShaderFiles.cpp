@@ -30,7 +30,8 @@ namespace Norv
 			}
 			const auto someBytes = Platform::ReadWholeFile(someFile);
 			if (!someBytes && *aName != '\0')
-				std::cerr << "The compiled shader " << impl::QuotePath(someFile.string()) << " could not be read\n";
+				std::cerr << "The compiled shader " << impl::QuotePath(someFile.string()) << " could not be read: " << Platform::WhyUnreadable(someFile) << " ("
+						  << DescribeShaderFolder() << ")\n";
 			return someBytes ? std::string(someBytes->begin(), someBytes->end()) : std::string();
 		}
 

@@ -115,10 +115,15 @@ namespace Norv
 		if (Texture* someTexture = TryGetTexture(aPath, aMode, aForceReload))
 			return someTexture;
 
-		return StorePlaceholder(aPath, aMode);
+		return StorePlaceholder(aPath, aMode, true);
 	}
 
-	Texture* TextureManager::StorePlaceholder(const char* aPath, std::uint32_t aMode)
+	Texture* TextureManager::GetRefusedTexture(const char* aPath, std::uint32_t aMode)
+	{
+		return StorePlaceholder(aPath, aMode, false);
+	}
+
+	Texture* TextureManager::StorePlaceholder(const char* aPath, std::uint32_t aMode, bool aSaysWhy)
 	{
 		// A failed reload keeps the record users hold, with its last good image.
 		std::unique_ptr<Texture>& someEntry = myCache[MakeKey(aPath, aMode)];
@@ -126,7 +131,7 @@ namespace Norv
 			return someEntry.get();
 
 		const std::string somePath = aPath ? aPath : "";
-		if (!IsRegularFile(Settings::ResolveAssetPath(somePath)))
+		if (aSaysWhy && !IsRegularFile(Settings::ResolveAssetPath(somePath)))
 		{
 			const std::string someWhy = Settings::WhyUnresolved(somePath);
 			std::cerr << "Texture \"" << somePath << "\" " << (someWhy == Settings::NOT_IN_ANY_FOLDER ? "not found" : someWhy) << '\n';
@@ -189,7 +194,7 @@ namespace Norv
 			return GetTexture(aPath, aMode);
 		Watch(someResolved, someKey);
 		if (someFile == impl::PictureFile::Broken)
-			return StorePlaceholder(aPath, aMode);
+			return StorePlaceholder(aPath, aMode, true);
 
 		std::unique_ptr<Texture>& someEntry = myCache[someKey];
 		someEntry = std::make_unique<Texture>();

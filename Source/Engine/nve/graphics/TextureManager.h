@@ -46,6 +46,9 @@ namespace Norv
 		Texture* GetTexture(const char* aPath, std::uint32_t aMode, bool aForceReload = false);
 		// As GetTexture, but null where GetTexture would give a placeholder.
 		Texture* TryGetTexture(const char* aPath, std::uint32_t aMode, bool aForceReload = false);
+		// The placeholder GetTexture gives, for a path its caller refuses and has said
+		// why: the file is not looked for and nothing more is said.
+		Texture* GetRefusedTexture(const char* aPath, std::uint32_t aMode);
 		// A picture drawn at one size at a time (a menu background, the splash):
 		// only its size is read now, and FitPicture makes it a texture of the size
 		// it is drawn, without mips, that looks as the whole texture drawn there. Files that are no PNG, JPEG, BMP or GIF image load as
@@ -70,9 +73,10 @@ namespace Norv
 
 	private:
 		static std::string MakeKey(const char* aPath, std::uint32_t aMode);
-		// The placeholder cached under the key of aPath and aMode; a record already
-		// there (a failed reload) is kept as it is.
-		Texture* StorePlaceholder(const char* aPath, std::uint32_t aMode);
+		// The placeholder cached under the key of aPath and aMode, its first time said
+		// with why the file is not loaded when aSaysWhy; a record already there (a
+		// failed reload) is kept as it is.
+		Texture* StorePlaceholder(const char* aPath, std::uint32_t aMode, bool aSaysWhy);
 		// Sets the size fields of aTexture from its view.
 		static void UpdateSize(Texture& aTexture);
 		// Sets the normalised size of aTexture from its size.

@@ -11,11 +11,12 @@
 
 namespace Norv
 {
-	// The library's error id for a text too long for the string registry.
+	// Our own error id, thrown as a json library error beside the library's ones
+	// (it has no 511), for a text too long for the string registry.
 	constexpr int TEXT_TOO_LONG_ERROR_ID = 511;
 
 	// aText interned; the empty text gives the null id. A text too long for the
-	// string registry is the library's error 511 and never reaches the registry.
+	// string registry throws our error 511 and never reaches the registry.
 	inline StringId InternValueText(std::string_view aText)
 	{
 		if (aText.size() + 1 > STRING_REGISTRY_SIZE_LIMIT)

@@ -1,9 +1,11 @@
 #include "scene/AssetWalk.h"
 
-#include "files/FilePath.h"
-
 #include <iostream>
+#include <set>
 #include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -16,53 +18,45 @@ namespace Norv
 			std::string_view myExtension;
 			std::string_view myWhat;
 			const std::function<void(const fs::path&)>& myVisit;
-			fs::path myRealRoot;
+			std::set<std::pair<dev_t, ino_t>> myWalked; // the folders entered, by what they are on disk
 
 			void Skip(const fs::path& anEntry, std::string_view aWhy) const
 			{
 				std::cerr << "\"" << anEntry.string() << "\" " << aWhy << " and is skipped in the search for " << myWhat << '\n';
 			}
 
-			// A file with the extension: visited when it is a plain file inside the root.
-			void File(const fs::directory_entry& anEntry, std::error_code& anError) const
+			// A folder met again (a link back up, or a second link to it) is walked once.
+			bool IsWalked(const fs::path& aFolder)
 			{
-				if (!anEntry.is_regular_file(anError))
-				{
-					if (!anError)
-						Skip(anEntry.path(), "is not a plain file");
-					return;
-				}
-				if (anEntry.is_symlink(anError))
-				{
-					const fs::path someTarget = fs::canonical(anEntry.path(), anError);
-					if (!anError && !Platform::IsWithin(someTarget, myRealRoot))
-					{
-						Skip(anEntry.path(), "leads outside the folder searched");
-						return;
-					}
-				}
-				if (!anError)
-					myVisit(anEntry.path());
+				struct stat someStatus{};
+				return ::stat(aFolder.c_str(), &someStatus) == 0 && !myWalked.emplace(someStatus.st_dev, someStatus.st_ino).second;
 			}
 
-			void Folder(const fs::path& aFolder, int aDepth) const
+			void Folder(const fs::path& aFolder, int aDepth)
 			{
 				if (aDepth > MAX_ASSET_FOLDER_DEPTH)
 				{
 					Skip(aFolder, "lies more than " + std::to_string(MAX_ASSET_FOLDER_DEPTH) + " folders deep");
 					return;
 				}
+				if (IsWalked(aFolder))
+					return;
 				std::error_code someError;
 				fs::directory_iterator someEntries(aFolder, someError);
 				for (const fs::directory_iterator someEnd; !someError && someEntries != someEnd; someEntries.increment(someError))
 				{
 					const fs::directory_entry& someEntry = *someEntries;
 					std::error_code someEntryError;
-					const fs::file_type someType = someEntry.symlink_status(someEntryError).type();
+					// Links followed, as the asset lookup follows them.
+					const fs::file_type someType = someEntry.status(someEntryError).type();
 					if (someType == fs::file_type::directory)
 						Folder(someEntry.path(), aDepth + 1);
-					else if (!someEntryError && someEntry.path().extension() == myExtension)
-						File(someEntry, someEntryError);
+					else if (someEntry.path().extension() != myExtension)
+						someEntryError.clear(); // a broken link that is none of the search's
+					else if (someType == fs::file_type::regular)
+						myVisit(someEntry.path());
+					else if (!someEntryError)
+						Skip(someEntry.path(), "is not a plain file");
 					if (someEntryError)
 						std::cerr << "\"" << someEntry.path().string() << "\" cannot be read (" << someEntryError.message() << ") and is skipped in the search for " << myWhat << '\n';
 				}
@@ -74,8 +68,6 @@ namespace Norv
 
 	void ForEachAssetFile(const fs::path& aRoot, std::string_view anExtension, std::string_view aWhat, const std::function<void(const fs::path&)>& aVisit)
 	{
-		std::error_code someError;
-		const fs::path someRealRoot = fs::weakly_canonical(aRoot, someError);
-		Walk{ anExtension, aWhat, aVisit, someError ? aRoot : someRealRoot }.Folder(aRoot, 0);
+		Walk{ anExtension, aWhat, aVisit, {} }.Folder(aRoot, 0);
 	}
 }

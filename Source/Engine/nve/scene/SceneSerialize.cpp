@@ -40,15 +40,15 @@ namespace Norv::SceneSerialize
 
 		SceneFiles FindSceneFiles(const char* aScenePath)
 		{
-			const fs::path someFull = Settings::GetGameAssetsPath() / aScenePath;
+			const fs::path someFull = Settings::GetGameAssetsPath() / Platform::NormaliseFilePath(aScenePath);
 			const fs::path someFolderA = Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_A_EXTENSION));
 			return { someFull, someFolderA, Platform::ResolveFilePath(someFolderA / FORM_A_FILE),
 				Platform::ResolveFilePath(fs::path(someFull).replace_extension(FORM_B_EXTENSION)) };
 		}
 
-		bool LeadsOutside(const SceneFiles& aFiles)
+		bool LeadsOutside(const char* aScenePath, const SceneFiles& aFiles)
 		{
-			return !Settings::IsInsideAssetFolders(aFiles.myFull) || !Settings::IsInsideAssetFolders(aFiles.myFolderA)
+			return Platform::IsDriveOrNetworkName(aScenePath) || !Settings::IsInsideAssetFolders(aFiles.myFull) || !Settings::IsInsideAssetFolders(aFiles.myFolderA)
 				|| !Settings::IsInsideAssetFolders(aFiles.myFileA) || !Settings::IsInsideAssetFolders(aFiles.myFolderB);
 		}
 
@@ -193,14 +193,13 @@ namespace Norv::SceneSerialize
 			return !someName.empty() && someName.front() != '.' && !aFileName.has_extension();
 		}
 
-		// Why an object file of form B is not read, or empty when it is; a folder is no object file.
+		// Why an object file of form B is not read, or empty when it is; a folder is no
+		// object file. A link is followed: the scene's folder, inside the asset folders, holds it.
 		std::string_view WhyNotRead(const fs::directory_entry& anEntry)
 		{
 			if (anEntry.is_directory())
 				return "is a folder";
-			if (!anEntry.is_regular_file())
-				return "is not a plain file";
-			return Settings::IsInsideAssetFolders(anEntry.path()) ? "" : Settings::LEADS_OUTSIDE;
+			return anEntry.is_regular_file() ? "" : "is not a plain file";
 		}
 
 		// Object files in sorted name order: the directory's own order is the file system's.
@@ -253,7 +252,7 @@ namespace Norv::SceneSerialize
 		aScene.Clear();
 		try
 		{
-			if (LeadsOutside(someFiles))
+			if (LeadsOutside(aScenePath, someFiles))
 				return true;
 			if (fs::is_directory(someFiles.myFolderA) && fs::exists(someFiles.myFileA))
 			{
@@ -278,6 +277,6 @@ namespace Norv::SceneSerialize
 
 	bool LeadsOutsideAssetFolders(const char* aScenePath)
 	{
-		return LeadsOutside(FindSceneFiles(aScenePath));
+		return LeadsOutside(aScenePath, FindSceneFiles(aScenePath));
 	}
 }

@@ -27,13 +27,13 @@ namespace Norv::SceneSerialize
 	// measured before anything is read; the objects of a one-document scene are
 	// counted once it is parsed, the files of a file-per-object scene before any
 	// is read.
-	// Of a scene whose files would be read from outside the asset folders nothing
-	// is read: it loads empty, as one that is not there. In form B an object file
-	// that is not a plain file, or leads outside them, is skipped with one line.
+	// Of a scene whose name leads outside the asset folders nothing is read: it
+	// loads empty, as one that is not there. In form B an object file that is not
+	// a plain file (links followed) is skipped with one line.
 	bool LoadScene(const char* aScenePath, Scene& aScene);
 
-	// True when the files of the scene aScenePath names would be read from outside
-	// the asset folders (by "..", an absolute path or a link that leads out). The
-	// caller that knows where the name came from says so.
+	// True when the scene's name, as spelled, leads outside the asset folders (by
+	// "..", an absolute path, a drive or a network name); links the folders hold
+	// are followed. The caller that knows where the name came from says so.
 	bool LeadsOutsideAssetFolders(const char* aScenePath);
 }

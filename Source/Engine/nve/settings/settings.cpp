@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -59,10 +60,12 @@ namespace Norv
 		using impl::SettingKind;
 		using impl::SettingsValues;
 
-		// The executable folder joined with a settings value; an absolute value replaces it.
+		// The executable folder joined with a settings value (an absolute value replaces
+		// it), as it lies on disk: names are matched ignoring case once, here.
 		fs::path AssetFolderFrom(const std::string& aValue)
 		{
-			return (impl::GetAssetFolders().myExecutableFolder / fs::path(aValue)).lexically_normal();
+			std::error_code someError;
+			return Platform::ResolveFilePath(fs::absolute(impl::GetAssetFolders().myExecutableFolder / fs::path(aValue), someError));
 		}
 
 		bool IsFolder(const fs::path& aFolder)

@@ -117,8 +117,9 @@ namespace Norv::impl
 	bool RasterizeFont(FT_Library aLibrary, const std::string& aPath, std::uint32_t aSize, std::uint8_t aBorder, InternalTextAndFontData& aFont)
 	{
 		FT_Face someRawFace = nullptr;
-		// FreeType opens the path itself: only a plain file, which cannot block it.
-		if (!Platform::IsPlainFile(aPath) || FT_New_Face(aLibrary, aPath.c_str(), 0, &someRawFace))
+		// FreeType opens what it is given by name: the plain file opened here, which cannot block it.
+		const Platform::PlainFile someFile(aPath);
+		if (!someFile.IsOpen() || FT_New_Face(aLibrary, someFile.ProcessPath().c_str(), 0, &someRawFace))
 			return false;
 		const std::unique_ptr<FT_FaceRec_, FaceCloser> someFace(someRawFace);
 		if (FT_Set_Char_Size(someFace.get(), static_cast<FT_F26Dot6>(aSize) * FIXED_26_6, 0, FONT_DPI, FONT_DPI))

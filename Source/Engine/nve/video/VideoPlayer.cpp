@@ -56,8 +56,10 @@ namespace Norv
 	int VideoPlayer::Init(const char* aPath, bool aWithSound)
 	{
 		const std::filesystem::path someFile = Platform::ResolveFilePath(std::string_view(aPath ? aPath : ""));
-		// Only a plain file is handed to the demuxer: a pipe or a device could block it for good.
-		if (!Platform::OpenInputFile(someFile, std::ios::binary))
+		// Only a plain file is handed to the demuxer, the one opened here: a pipe or a
+		// device could block it for good.
+		const Platform::PlainFile someOpened(someFile);
+		if (!someOpened.IsOpen())
 		{
 			std::cerr << "Video error: " << someFile.string() << ": " << Platform::WhyUnreadable(someFile) << std::endl;
 			return STATUS_UNREADABLE;
@@ -65,7 +67,7 @@ namespace Norv
 		myPath = someFile.string();
 
 		AVFormatContext* someFormat = nullptr;
-		if (const int someResult = avformat_open_input(&someFormat, myPath.c_str(), nullptr, nullptr); someResult < 0)
+		if (const int someResult = avformat_open_input(&someFormat, someOpened.ProcessPath().c_str(), nullptr, nullptr); someResult < 0)
 			return Fail(myPath, ErrorText(someResult));
 		myFormat.reset(someFormat);
 		if (const int someResult = avformat_find_stream_info(myFormat.get(), nullptr); someResult < 0)

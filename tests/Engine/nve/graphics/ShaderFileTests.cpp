@@ -80,7 +80,8 @@ TEST(ShaderCache, MissingOrBrokenFilesLeaveNoEntry)
 }
 
 // A shader name from the data must not reach a compiled shader past the folder
-// shaders are read from: not by "..", a link or an absolute path.
+// shaders are read from by its spelling: not by ".." nor as an absolute path. A
+// link the folder holds is its owner's.
 TEST(ShaderCache, NamesThatLeadOutOfTheirFolderLoadNothingAndSaySo)
 {
 	const NorvTest::TempFolder someOutside;
@@ -101,10 +102,12 @@ TEST(ShaderCache, NamesThatLeadOutOfTheirFolderLoadNothingAndSaySo)
 	const std::string someUp = "../" + someOutside.Path().filename().string() + "/Evil_PS";
 	ExpectRefused(someUp, someCooked.Path() / someUp, "leads outside the cooked folder");
 	ExpectRefused("shaders/../" + someUp, someCooked.Path() / ("shaders/../" + someUp), "leads outside the cooked folder");
-	ExpectRefused("out/Evil_PS", someCooked.Path() / "out/Evil_PS", "leads outside the cooked folder");
+	ExpectRefused("out/../" + someUp, someCooked.Path() / ("out/../" + someUp), "leads outside the cooked folder");
 	ExpectRefused((someCooked.Path() / "shaders/lineshader_PS").string(), someCooked.Path() / "shaders/lineshader_PS", "is an absolute path");
+	ExpectRefused("C:/shaders/lineshader_PS", someCooked.Path() / "C:/shaders/lineshader_PS", "is an absolute path");
 	EXPECT_EQ(Norv::DX11::GetPixelShaderCount(), someCount);
 	EXPECT_NE(Norv::DX11::GetPixelShader("Shaders/../shaders/lineshader_PS"), nullptr) << "a climb that stays inside";
+	EXPECT_NE(Norv::DX11::GetPixelShader("out/Evil_PS"), nullptr) << "a link the cooked folder holds";
 
 	// Without a cooked folder the names are the working directory's.
 	const NorvTest::WorkingFolder someWorking;
@@ -113,6 +116,10 @@ TEST(ShaderCache, NamesThatLeadOutOfTheirFolderLoadNothingAndSaySo)
 	someSetUp.Folder().WriteSettings(R"({ "assets_path": { "engine": "engine", "game": "game" }, "window_settings": { "title": "Test" } })");
 	ASSERT_TRUE(Norv::LoadSettings("Game"));
 	ExpectRefused("../Evil_PS", "../Evil_PS", "leads outside the working directory");
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(Norv::DX11::GetPixelShader("shaders/none_PS"), nullptr);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "The compiled shader \"shaders/none_PS.cso\" could not be read: it does not exist "
+													  "(no \"assets_path.cooked\" is set, so compiled shaders are read from the working directory)\n");
 	const fs::path someInside = fs::current_path() / "shaders/custom_shape_PS";
 	ExpectRefused(someInside.string(), someInside, "is an absolute path");
 	EXPECT_NE(Norv::DX11::GetPixelShader("Shaders/custom_shape_PS"), nullptr);
@@ -135,7 +142,9 @@ TEST(GraphicsStart, AMissingToneMapShaderFailsStartUpAndIsNamed)
 	testing::internal::CaptureStderr();
 	NorvTest::GraphicsSetUp someSetUp({ 64, 64 }, someCooked.Path().string());
 	const std::string someErrors = testing::internal::GetCapturedStderr();
-	EXPECT_NE(someErrors.find("The compiled shader \"" + (someCooked.Path() / "Shaders/PostprocessTonemapPS.cso").string() + "\" could not be read\n"), std::string::npos)
+	EXPECT_NE(someErrors.find("The compiled shader \"" + (someCooked.Path() / "Shaders/PostprocessTonemapPS.cso").string()
+				  + "\" could not be read: it does not exist (compiled shaders are read from the folder \"assets_path.cooked\" names)\n"),
+		std::string::npos)
 		<< someErrors;
 	ASSERT_TRUE(someSetUp.IsReady());
 	EXPECT_FALSE(someSetUp.IsGraphicsReady());

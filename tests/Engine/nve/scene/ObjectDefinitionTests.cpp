@@ -249,17 +249,21 @@ TEST_F(ObjectDefinitions, FoldersThatCannotBeReadAreSkippedWithOneLineEachAndThe
 		EXPECT_NE(myRegistry.Find(RegisterOrGetString(someName)), nullptr) << someName;
 }
 
-TEST_F(ObjectDefinitions, TheSearchNeverLeavesTheGameFolderNorGoesPastItsDepth)
+// The game folder's links are its owner's: the search follows them, as the asset
+// lookup does, yet a loop of links neither hangs it nor counts a folder twice.
+TEST_F(ObjectDefinitions, TheSearchFollowsLinksOnceAndGoesNoPastItsDepth)
 {
 	constexpr const char* DEFINITION = R"({"parent-object-definition": ""})";
 	const std::filesystem::path& someRoot = myFolder.Path();
 	const std::filesystem::path someOutside = myFolder.Write("outside/Evil.nvo", DEFINITION);
 	myFolder.Write("outside/more/Worse.nvo", DEFINITION);
 	myFolder.Write("game/definitions/Good.nvo", DEFINITION);
-	const std::filesystem::path someLinkOut = someRoot / "game/definitions/Linked.nvo";
-	std::filesystem::create_symlink(someOutside, someLinkOut);
-	std::filesystem::create_symlink(someRoot / "outside", someRoot / "game/definitions/Out"); // a folder link is not followed
-	std::filesystem::create_symlink(someRoot / "game/definitions/Good.nvo", someRoot / "game/Alias.nvo"); // a link inside counts
+	std::filesystem::create_symlink(someOutside, someRoot / "game/definitions/Linked.nvo");
+	std::filesystem::create_symlink(someRoot / "outside", someRoot / "game/definitions/Out"); // a store elsewhere
+	std::filesystem::create_symlink(someRoot / "outside", someRoot / "game/definitions/Again"); // the same store, walked once
+	std::filesystem::create_symlink(someRoot / "game", someRoot / "game/definitions/Loop");
+	std::filesystem::create_symlink(someRoot / "gone", someRoot / "game/definitions/Broken"); // no extension: none of the search's
+	std::filesystem::create_symlink(someRoot / "game/definitions/Good.nvo", someRoot / "game/Alias.nvo");
 	const NorvTest::NamedPipe somePipe(someRoot / "game/definitions/Piped.nvo");
 	ASSERT_TRUE(somePipe.IsMade());
 	// Folders nested one past the depth the search enters; the deepest entered holds a definition.
@@ -271,12 +275,11 @@ TEST_F(ObjectDefinitions, TheSearchNeverLeavesTheGameFolderNorGoesPastItsDepth)
 
 	ASSERT_TRUE(NorvTest::EndsInTime([this] { Register(); }));
 	const std::string someSearch = " and is skipped in the search for object definitions\n";
-	EXPECT_THAT(myErrors, HasSubstr("\"" + someLinkOut.string() + "\" leads outside the folder searched" + someSearch));
 	EXPECT_THAT(myErrors, HasSubstr("\"" + somePipe.Path().string() + "\" is not a plain file" + someSearch));
 	EXPECT_THAT(myErrors, HasSubstr("\"" + (someRoot / someDeep).string() + "\" lies more than 32 folders deep" + someSearch));
-	EXPECT_EQ(std::count(myErrors.begin(), myErrors.end(), '\n'), 3) << myErrors;
-	EXPECT_EQ(myRegistry.GetCount(), 3u);
-	for (const char* someName : { "Good", "Alias", "Deepest" })
+	EXPECT_EQ(std::count(myErrors.begin(), myErrors.end(), '\n'), 2) << myErrors;
+	EXPECT_EQ(myRegistry.GetCount(), 6u);
+	for (const char* someName : { "Good", "Alias", "Deepest", "Linked", "Evil", "Worse" })
 		EXPECT_NE(myRegistry.Find(RegisterOrGetString(someName)), nullptr) << someName;
 }
 

@@ -97,23 +97,22 @@ TEST_F(SceneLoader, FormAFolderWithoutItsFileFallsBackToFormB)
 	EXPECT_EQ(Object(GUID_B).name, "from B");
 }
 
-TEST_F(SceneLoader, FormBTakesOnlyExtensionlessPlainFilesInsideTheGameFolder)
+TEST_F(SceneLoader, FormBTakesOnlyExtensionlessPlainFilesLinksFollowed)
 {
 	myFolder.Write(InFormB(GUID_A), R"({"name": "object"})");
 	myFolder.Write(InFormB(GUID_B) + ".json", R"({"name": "not an object"})");
 	myFolder.Write("game/scenes/Hub.leveldata/.gitkeep", "");
 	std::filesystem::create_directories(myFolder.Path() / InFormB("0c000000-0000-4000-8000-00000000000c"));
-	// A pipe would block the read for good; a link out would read another folder's file.
+	// A pipe would block the read for good; a link is the game folder's own, wherever it leads.
 	const NorvTest::NamedPipe somePipe(myFolder.Path() / InFormB("0d000000-0000-4000-8000-00000000000d"));
 	ASSERT_TRUE(somePipe.IsMade());
 	const std::filesystem::path someLink = myFolder.Path() / InFormB("0f000000-0000-4000-8000-00000000000f");
 	std::filesystem::create_symlink(myFolder.Write("outside/object", R"({"name": "from outside"})"), someLink);
 	ASSERT_TRUE(NorvTest::EndsInTime([this] { EXPECT_TRUE(Load()); }));
-	ASSERT_EQ(myScene.objects.size(), 1u);
+	ASSERT_EQ(myScene.objects.size(), 2u);
 	EXPECT_EQ(Object(GUID_A).name, "object");
-	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Hub.nvs\": \"" + somePipe.Path().string() + "\" is not a plain file and is skipped\n"));
-	EXPECT_THAT(myErrors, HasSubstr("Scene \"scenes/Hub.nvs\": \"" + someLink.string() + "\" leads outside the data folders and is skipped\n"));
-	EXPECT_EQ(Occurrences(myErrors, "\n"), 2u) << myErrors;
+	EXPECT_EQ(Object("0f000000-0000-4000-8000-00000000000f").name, "from outside");
+	EXPECT_EQ(myErrors, "Scene \"scenes/Hub.nvs\": \"" + somePipe.Path().string() + "\" is not a plain file and is skipped\n");
 }
 
 TEST_F(SceneLoader, APipeInPlaceOfTheSceneFileIsOneLineAndNeverBlocks)
@@ -137,8 +136,12 @@ TEST_F(SceneLoader, AScenePathLeadingOutsideTheAssetFoldersReadsNothing)
 	std::filesystem::create_directories(someRoot / "game/scenes/LinkedFile.leveldata_new");
 	std::filesystem::create_symlink(someRoot / "outside/Folder/leveldata.json", someRoot / "game/scenes/LinkedFile.leveldata_new/leveldata.json");
 	myFolder.Write("x/FormB.leveldata/" + std::string(GUID_B), R"({"name": "evil"})");
+	// A drive or a network name says where it is, whatever folders the game's own holds.
+	myFolder.Write("game/C:/x/Evil.leveldata_new/leveldata.json", someObjects);
+	myFolder.Write("game/server/share/Evil.leveldata_new/leveldata.json", someObjects);
 
-	for (const std::string& someScene : std::vector<std::string>{ "scenes/../../x/Evil.nvs", "../x/FormB.nvs", (someRoot / "x/Evil.nvs").string(), "scenes/Linked.nvs", "scenes/linkedfile.nvs" })
+	for (const std::string& someScene : std::vector<std::string>{ "scenes/../../x/Evil.nvs", "../x/FormB.nvs", (someRoot / "x/Evil.nvs").string(), "C:\\x\\Evil.nvs",
+			 "\\\\server\\share\\Evil.nvs", "\\server\\share\\Evil.nvs" })
 	{
 		SCOPED_TRACE(someScene);
 		EXPECT_TRUE(Norv::SceneSerialize::LeadsOutsideAssetFolders(someScene.c_str()));
@@ -147,10 +150,13 @@ TEST_F(SceneLoader, AScenePathLeadingOutsideTheAssetFoldersReadsNothing)
 		EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 		EXPECT_TRUE(myScene.objects.empty());
 	}
-	for (const char* someScene : { "scenes/Inside.nvs", "scenes/Missing.nvs", "scenes/../scenes/Inside.nvs" })
-		EXPECT_FALSE(Norv::SceneSerialize::LeadsOutsideAssetFolders(someScene)) << someScene;
-	ASSERT_TRUE(Norv::SceneSerialize::LoadScene("scenes/../scenes/Inside.nvs", myScene));
-	EXPECT_EQ(myScene.objects.size(), 1u);
+	for (const char* someScene : { "scenes/Missing.nvs", "scenes/../scenes/Inside.nvs", "scenes/Linked.nvs", "scenes/linkedfile.nvs" })
+	{
+		SCOPED_TRACE(someScene);
+		EXPECT_FALSE(Norv::SceneSerialize::LeadsOutsideAssetFolders(someScene));
+		ASSERT_TRUE(Norv::SceneSerialize::LoadScene(someScene, myScene));
+		EXPECT_EQ(myScene.objects.size(), std::string_view(someScene).find("Missing") == std::string_view::npos ? 1u : 0u) << "links the game folder holds are followed";
+	}
 }
 
 TEST_F(SceneLoader, ObjectsKeepFileOrderWhateverIdsEarlierScenesGave)

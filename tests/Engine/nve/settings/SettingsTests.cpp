@@ -4,6 +4,7 @@
 #include "Support/TempFolder.h"
 #include "engine/EngineCreateParameters.h"
 #include "kernel/Kernel.h"
+#include "scene/SceneSerialize.h"
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
@@ -395,8 +396,9 @@ TEST_F(AssetLookup, NamesFromTheExecutableFolderResolveLast)
 	EXPECT_EQ(Norv::Settings::ResolveAssetPath("game/assets/UI/Button.png"), (myFolder.Path() / "data/game/assets/UI/Button.png").string());
 }
 
-// A name from the data must not reach past the folders the settings name: not by
-// "..", nor as an absolute path, nor through a link that leads out.
+// A name from the data must not reach past the folders the settings name by its
+// spelling: not by "..", nor as an absolute path, a drive or a network name. Links
+// the folders hold are their owner's and are followed.
 TEST_F(SettingsFile, AssetNamesThatLeadOutsideTheAssetFoldersResolveNowhereAndSaySo)
 {
 	myFolder.WriteSettings(WithRoot(R"("assets_path": {"engine": "engine", "game": "game"})"));
@@ -411,27 +413,37 @@ TEST_F(SettingsFile, AssetNamesThatLeadOutsideTheAssetFoldersResolveNowhereAndSa
 	std::filesystem::create_symlink(someEvil, someRoot / "game/Textures/Link.png");
 	std::filesystem::create_symlink(someOutside.Path(), someRoot / "game/Out");
 	std::filesystem::create_symlink(someRoot / "engine/Textures/T.dds", someRoot / "game/Textures/Engine.dds");
+	myFolder.Write("game/C:/Evil.png", "a folder named as a drive");
+	myFolder.Write("game/server/share/Evil.png", "a folder named as a network place");
 	const NorvTest::NamedPipe somePipe(someRoot / "game/Textures/Pipe.png");
 	ASSERT_TRUE(somePipe.IsMade());
+	const std::string LEADS_OUTSIDE = "leads outside the data folders";
+	const std::string NOT_FOUND = "is in no asset folder";
 
 	const std::tuple<std::string, std::string, std::string> someCases[] = {
 		{ "Textures/Good.png", "game/Textures/Good.png", "" },
 		{ "../game/Textures/Good.png", "game/Textures/Good.png", "" },
 		{ "Textures/Engine.dds", "game/Textures/Engine.dds", "" }, // a link into another asset folder
 		{ "game/Textures/Good.png", "game/Textures/Good.png", "" }, // as the game's names from its working directory
+		{ "Textures/Link.png", "game/Textures/Link.png", "" },
+		{ "out/evil.PNG", "game/Out/Evil.png", "" },
 		// The executable's own folder is no asset folder: not its settings, nor a file beside them.
-		{ "../UI/Beside.png", "", "leads outside the data folders" },
-		{ "UI/Beside.png", "", "leads outside the data folders" },
-		{ "settings/Game.json", "", "leads outside the data folders" },
-		{ someUp + "/Evil.png", "", "leads outside the data folders" },
-		{ "..\\" + someUp.substr(3) + "\\Evil.png", "", "leads outside the data folders" },
-		{ someEvil.string(), "", "leads outside the data folders" },
-		{ "Textures/Link.png", "", "leads outside the data folders" },
-		{ "out/evil.PNG", "", "leads outside the data folders" },
-		{ "../../nowhere/Evil.png", "", "leads outside the data folders" },
+		{ "UI/Beside.png", "", NOT_FOUND },
+		{ "settings/Game.json", "", NOT_FOUND },
+		// Climbing from the working directory into the folder beside it is how the game
+		// spells its own names: one that lands in no asset folder is simply not found.
+		{ "../UI/Beside.png", "", NOT_FOUND },
+		{ someUp + "/Evil.png", "", LEADS_OUTSIDE },
+		{ "..\\" + someUp.substr(3) + "\\Evil.png", "", LEADS_OUTSIDE },
+		{ someEvil.string(), "", LEADS_OUTSIDE },
+		{ "../../nowhere/Evil.png", "", LEADS_OUTSIDE },
+		{ "C:\\Evil.png", "", LEADS_OUTSIDE },
+		{ "c:Evil.png", "", LEADS_OUTSIDE },
+		{ "\\\\server\\share\\Evil.png", "", LEADS_OUTSIDE },
+		{ "//server/share/Evil.png", "", LEADS_OUTSIDE },
 		{ "Textures/Pipe.png", "", "is not a plain file" },
 		{ "Textures", "", "is a folder" },
-		{ "Textures/Missing.png", "", "is in no asset folder" },
+		{ "Textures/Missing.png", "", NOT_FOUND },
 	};
 	for (const auto& [someName, someFound, someWhy] : someCases)
 	{
@@ -446,8 +458,34 @@ TEST_F(SettingsFile, AssetNamesThatLeadOutsideTheAssetFoldersResolveNowhereAndSa
 	EXPECT_FALSE(Norv::Settings::IsInsideAssetFolders(someRoot));
 	EXPECT_FALSE(Norv::Settings::IsInsideAssetFolders(someRoot / "UI/Beside.png"));
 	EXPECT_FALSE(Norv::Settings::IsInsideAssetFolders(someRoot / "gamey/x"));
+	EXPECT_FALSE(Norv::Settings::IsInsideAssetFolders(someRoot / "game/Out/../../UI/Beside.png"));
 	EXPECT_TRUE(Norv::Settings::IsInsideAssetFolders(someRoot / "game"));
+	EXPECT_TRUE(Norv::Settings::IsInsideAssetFolders(someRoot / "game/Out/Evil.png"));
 	EXPECT_TRUE(Norv::Settings::IsInsideAssetFolders(someRoot / "data/not/there/yet"));
+}
+
+// Each folder is taken as it lies on disk, so a game folder written in another case
+// finds its data; "cooked" is the shaders' folder, no other data's, whatever it names;
+// and the game's own names, where its folder lies elsewhere, are simply not found.
+TEST_F(SettingsFile, FoldersAreTakenAsOnDiskAndTheCookedFolderHoldsShadersAlone)
+{
+	const NorvTest::TempFolder someOutside;
+	someOutside.Write("x/Evil.png", "evil");
+	someOutside.Write("x/Evil.leveldata_new/leveldata.json", "[]");
+	const std::string someUp = "../../" + someOutside.Path().filename().string() + "/x/Evil";
+	myFolder.Write("Game/Data/Textures/Good.png", "good");
+	for (const char* someCooked : { "/", ".." })
+	{
+		SCOPED_TRACE(someCooked);
+		myFolder.WriteSettings(WithRoot(R"("assets_path": {"engine": "engine", "game": "game/DATA", "cooked": ")" + std::string(someCooked) + "\"}"));
+		ASSERT_TRUE(LoadSettings("Game.json"));
+		EXPECT_EQ(Norv::Settings::GetGameAssetsPath(), myFolder.Path() / "Game/Data");
+		EXPECT_EQ(Norv::Settings::ResolveAssetPath("textures/good.png"), (myFolder.Path() / "Game/Data/Textures/Good.png").string());
+		EXPECT_EQ(Norv::Settings::ResolveAssetPath(someUp + ".png"), "");
+		EXPECT_EQ(Norv::Settings::WhyUnresolved(someUp + ".png"), "leads outside the data folders");
+		EXPECT_TRUE(Norv::SceneSerialize::LeadsOutsideAssetFolders((someUp + ".nvs").c_str()));
+		EXPECT_EQ(Norv::Settings::WhyUnresolved("../Source/Game/data/UI/Missing.png"), "is in no asset folder");
+	}
 }
 
 TEST_F(AssetLookup, WindowsStyleNamesResolve)

@@ -1,3 +1,4 @@
+#include "Support/NamedPipe.h"
 #include "Support/TempFolder.h"
 #include "text/FontRasterizer.h"
 
@@ -159,4 +160,14 @@ TEST_F(FontRasterizer, UnreadableFontsFail)
 	EXPECT_EQ(Rasterize(36, 0, (someFolder.Path() / "missing.ttf").string()), nullptr);
 	EXPECT_EQ(Rasterize(36, 0, someFolder.Write("garbage.ttf", std::string(300, '\x42')).string()), nullptr);
 	EXPECT_EQ(Rasterize(36, 0, someFolder.Write("empty.ttf", "").string()), nullptr);
+	// A pipe in place of the font is opened without waiting and refused.
+	const NorvTest::NamedPipe somePipe(someFolder.Path() / "piped.ttf");
+	ASSERT_TRUE(somePipe.IsMade());
+	EXPECT_TRUE(NorvTest::EndsInTime([somePiped = somePipe.Path().string()] {
+		FT_Library someLibrary = nullptr;
+		ASSERT_EQ(FT_Init_FreeType(&someLibrary), 0);
+		Norv::InternalTextAndFontData someFont;
+		EXPECT_FALSE(Norv::impl::RasterizeFont(someLibrary, somePiped, 36, 0, someFont));
+		FT_Done_FreeType(someLibrary);
+	}));
 }

@@ -2,6 +2,7 @@
 #include "video/VideoPlayer.h"
 
 #include "Support/GraphicsSetUp.h"
+#include "Support/NamedPipe.h"
 #include "Support/TempFolder.h"
 #include "Support/VideoClip.h"
 #include "d3d11/TestSeams.h"
@@ -292,6 +293,16 @@ TEST_F(VideoFile, MissingTruncatedAndGarbageFilesFailCleanly)
 		someVideo.Update(1.0f);
 		EXPECT_FALSE(someVideo.Init(somePath.c_str(), true));
 	}
+
+	// A pipe in place of the file is opened without waiting and refused, never handed to the demuxer.
+	const NorvTest::NamedPipe somePipe(myFolder.Path() / "piped.mp4");
+	ASSERT_TRUE(somePipe.IsMade());
+	testing::internal::CaptureStderr();
+	EXPECT_TRUE(NorvTest::EndsInTime([somePiped = somePipe.Path().string()] {
+		Norv::Video someVideo;
+		EXPECT_FALSE(someVideo.Init(somePiped.c_str(), true));
+	}));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Video error: " + somePipe.Path().string() + ": it is not a plain file\n");
 
 	// Matroska cut short still plays what it holds, then ends.
 	NorvTest::ClipOptions someOptions;
