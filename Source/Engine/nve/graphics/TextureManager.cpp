@@ -5,6 +5,7 @@
 #include "graphics/DX11.h"
 #include "graphics/PictureBaking.h"
 #include "graphics/TextureLoading.h"
+#include "loaders/JsonWords.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ namespace Norv
 		if (aSaysWhy && !IsRegularFile(Settings::ResolveAssetPath(somePath)))
 		{
 			const std::string someWhy = Settings::WhyUnresolved(somePath);
-			std::cerr << "Texture \"" << somePath << "\" " << (someWhy == Settings::NOT_IN_ANY_FOLDER ? "not found" : someWhy) << '\n';
+			std::cerr << "Texture " << impl::QuotePath(somePath) << " " << (someWhy == Settings::NOT_IN_ANY_FOLDER ? "not found" : someWhy) << '\n';
 		}
 		// The placeholder keeps the requested path and mode, so that once the file
 		// is mended the watcher's reload fills this same record.

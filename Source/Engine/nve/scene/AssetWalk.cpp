@@ -1,5 +1,7 @@
 #include "scene/AssetWalk.h"
 
+#include "loaders/JsonWords.h"
+
 #include <iostream>
 #include <set>
 #include <system_error>
@@ -22,7 +24,7 @@ namespace Norv
 
 			void Skip(const fs::path& anEntry, std::string_view aWhy) const
 			{
-				std::cerr << "\"" << anEntry.string() << "\" " << aWhy << " and is skipped in the search for " << myWhat << '\n';
+				std::cerr << impl::QuotePath(anEntry.string()) << " " << aWhy << " and is skipped in the search for " << myWhat << '\n';
 			}
 
 			// A folder met again (a link back up, or a second link to it) is walked once.
@@ -58,10 +60,10 @@ namespace Norv
 					else if (!someEntryError)
 						Skip(someEntry.path(), "is not a plain file");
 					if (someEntryError)
-						std::cerr << "\"" << someEntry.path().string() << "\" cannot be read (" << someEntryError.message() << ") and is skipped in the search for " << myWhat << '\n';
+						std::cerr << impl::QuotePath(someEntry.path().string()) << " cannot be read (" << someEntryError.message() << ") and is skipped in the search for " << myWhat << '\n';
 				}
 				if (someError)
-					std::cerr << "The folder \"" << aFolder.string() << "\" cannot be read (" << someError.message() << "); the " << myWhat << " in it are skipped\n";
+					std::cerr << "The folder " << impl::QuotePath(aFolder.string()) << " cannot be read (" << someError.message() << "); the " << myWhat << " in it are skipped\n";
 			}
 		};
 	}

@@ -109,7 +109,7 @@ namespace Norv
 			const std::string someText = someBytes ? std::string(someBytes->begin(), someBytes->end()) : std::string();
 			if (!someBytes || someText.find_first_not_of(" \t\r\n") == std::string::npos)
 			{
-				std::cerr << "The settings file \"" << aFile.string() << "\" is needed to find the game's folders, but "
+				std::cerr << "The settings file " << impl::QuotePath(aFile.string()) << " is needed to find the game's folders, but "
 					<< (someBytes ? "it is empty" : Platform::WhyUnreadable(aFile)) << "; the game cannot start\n";
 				return std::nullopt;
 			}
@@ -350,12 +350,12 @@ namespace Norv
 				{ "assets_path.game", someFolders.myGameAssets, aGameData, "the game's" } };
 			for (const DataFolder& someFolder : someDataFolders)
 			{
-				const std::string someNamed = "names \"" + someFolder.myFolder.string() + "\", which ";
+				const std::string someNamed = "names " + impl::QuotePath(someFolder.myFolder.string()) + ", which ";
 				if (!IsFolder(someFolder.myFolder))
 					someValues.Report(someFolder.myKey, someNamed + "is not an existing folder", impl::CANNOT_START_WITHOUT_IT);
 				else if (!HoldsAnyOf(someFolder.myFolder, someFolder.myData))
 				{
-					const std::string someExample = someFolder.myData.empty() ? std::string() : " (such as \"" + std::string(someFolder.myData.front()) + "\")";
+					const std::string someExample = someFolder.myData.empty() ? std::string() : " (such as " + impl::QuotePath(someFolder.myData.front()) + ")";
 					someValues.Report(someFolder.myKey, someNamed + "holds none of " + std::string(someFolder.myOwner) + " data" + someExample, impl::CANNOT_START_WITHOUT_IT);
 				}
 				else
@@ -365,7 +365,7 @@ namespace Norv
 			// Without "cooked" the compiled shaders are looked up from the working directory.
 			if (!someFolders.myCookedAssets.empty() && !IsFolder(someFolders.myCookedAssets))
 			{
-				someValues.Report("assets_path.cooked", "names \"" + someFolders.myCookedAssets.string() + "\", which is not an existing folder", impl::CANNOT_START_WITHOUT_IT);
+				someValues.Report("assets_path.cooked", "names " + impl::QuotePath(someFolders.myCookedAssets.string()) + ", which is not an existing folder", impl::CANNOT_START_WITHOUT_IT);
 				return false;
 			}
 			return true;

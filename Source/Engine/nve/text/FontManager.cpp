@@ -4,6 +4,7 @@
 #include "graphics/DX11.h"
 #include "graphics/GraphicsEngine.h"
 #include "graphics/GraphicsStateStack.h"
+#include "loaders/JsonWords.h"
 #include "settings/settings.h"
 #include "text/FontAtlas.h"
 #include "text/FontRasterizer.h"
@@ -61,12 +62,12 @@ namespace Norv
 		if (!myLibrary || !impl::RasterizeFont(myLibrary, someResolved, aSize, aBorder, *someFont))
 		{
 			const std::string someWhy = someResolved.empty() ? Settings::WhyUnresolved(aPath) : std::string();
-			std::cerr << "Font \"" << aPath << "\" could not be loaded" << (someWhy.empty() ? "" : someWhy == Settings::NOT_IN_ANY_FOLDER ? ": file not found" : ": it " + someWhy) << '\n';
+			std::cerr << "Font " << impl::QuotePath(aPath) << " could not be loaded" << (someWhy.empty() ? "" : someWhy == Settings::NOT_IN_ANY_FOLDER ? ": file not found" : ": it " + someWhy) << '\n';
 			return nullptr;
 		}
 		if (!impl::CreateFontAtlas(DX11::ourDevice, DX11::ourContext, *someFont))
 		{
-			std::cerr << "Font \"" << aPath << "\": the glyph atlas could not be created\n";
+			std::cerr << "Font " << impl::QuotePath(aPath) << ": the glyph atlas could not be created\n";
 			return nullptr;
 		}
 		return someFont;

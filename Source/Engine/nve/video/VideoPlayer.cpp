@@ -1,6 +1,7 @@
 #include "video/VideoPlayer.h"
 
 #include "files/FilePath.h"
+#include "loaders/JsonWords.h"
 
 extern "C"
 {
@@ -43,7 +44,7 @@ namespace Norv
 
 		int Fail(const std::string& aPath, const std::string& aReason)
 		{
-			std::cerr << "Video error: " << aPath << ": " << aReason << std::endl;
+			std::cerr << "Video error: " << impl::QuotePath(aPath) << ": " << aReason << std::endl;
 			return VideoPlayer::STATUS_FFMPEG_FAILED;
 		}
 	}
@@ -61,7 +62,7 @@ namespace Norv
 		const Platform::PlainFile someOpened(someFile);
 		if (!someOpened.IsOpen())
 		{
-			std::cerr << "Video error: " << someFile.string() << ": " << Platform::WhyUnreadable(someFile) << std::endl;
+			std::cerr << "Video error: " << impl::QuotePath(someFile.string()) << ": " << Platform::WhyUnreadable(someFile) << std::endl;
 			return STATUS_UNREADABLE;
 		}
 		myPath = someFile.string();

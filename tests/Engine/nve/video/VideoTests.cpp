@@ -294,15 +294,16 @@ TEST_F(VideoFile, MissingTruncatedAndGarbageFilesFailCleanly)
 		EXPECT_FALSE(someVideo.Init(somePath.c_str(), true));
 	}
 
-	// A pipe in place of the file is opened without waiting and refused, never handed to the demuxer.
-	const NorvTest::NamedPipe somePipe(myFolder.Path() / "piped.mp4");
+	// A pipe in place of the file is opened without waiting and refused, never handed to the demuxer;
+	// the line break in its name is escaped, so the line stays one line.
+	const NorvTest::NamedPipe somePipe(myFolder.Path() / "pi\nped.mp4");
 	ASSERT_TRUE(somePipe.IsMade());
 	testing::internal::CaptureStderr();
 	EXPECT_TRUE(NorvTest::EndsInTime([somePiped = somePipe.Path().string()] {
 		Norv::Video someVideo;
 		EXPECT_FALSE(someVideo.Init(somePiped.c_str(), true));
 	}));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Video error: " + somePipe.Path().string() + ": it is not a plain file\n");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Video error: \"" + myFolder.Path().string() + "/pi\\nped.mp4\": it is not a plain file\n");
 
 	// Matroska cut short still plays what it holds, then ends.
 	NorvTest::ClipOptions someOptions;
