@@ -1,9 +1,10 @@
 // The ability pages: an open book seen from its front (+z), drawn over the level
-// straight on, its two pages lettered with what the abilities are called and how
-// the keyboard and the pad use them.
+// straight on, its two pages lettered with what the ability is called, how the
+// keyboard and the pad use it and how the book is closed.
 #include "AbilityPages.h"
 
 #include "ModelFiles.h"
+#include "PadLetters.h"
 
 #include "Lettering.h"
 #include "Scenery.h"
@@ -26,12 +27,17 @@ namespace NorvArt
 		constexpr int SHEET_WIDTH = 1024, SHEET_HEIGHT = 704, PAGE_TEXELS = SHEET_WIDTH / 2;
 		constexpr float MARGIN_TEXELS = 36.0f;
 		constexpr float LINE_WIDTH_TEXELS = PAGE_TEXELS - 2 * MARGIN_TEXELS;
-		constexpr int TITLE_TEXELS = 68, TEXT_TEXELS = 38, HEADING_TEXELS = 42, CAP_TEXT_TEXELS = 40, FACE_BUTTON_TEXELS = 50;
+		constexpr int TITLE_TEXELS = 68, TEXT_TEXELS = 38, HEADING_TEXELS = 42, CAP_TEXT_TEXELS = 40;
 		constexpr float TITLE_Y = 80.0f;
 		constexpr float CAP_HALF_HEIGHT = 34.0f, CAP_PADDING = 20.0f, CAP_GAP = 14.0f;
-		// The how-to block from its top: the sentence's lines, then each device's heading and row.
-		constexpr float LINE_STEP = 46.0f, KEYBOARD_HEADING = 150.0f, KEYBOARD_ROW = 228.0f, PAD_HEADING = 340.0f, PAD_ROW = 418.0f;
-		constexpr float HOW_TOP_ALONE = 110.0f, HOW_TOP_UNDER_TITLE = 160.0f;
+		// Pad buttons: a face button's letter fills its disc; a shoulder button's name is a little smaller.
+		constexpr float PAD_HALF_HEIGHT = 38.0f, FACE_LETTER_TEXELS = 40.0f, SHOULDER_LETTER_TEXELS = 34.0f;
+		constexpr float PAD_STROKE_TEXELS = 8.0f, PAD_OUTLINE_TEXELS = 2.5f;
+		// The how-to block on the right page from its top: the sentence's lines, then each device's heading and row.
+		constexpr float HOW_TOP = 110.0f, LINE_STEP = 46.0f, KEYBOARD_HEADING = 150.0f, KEYBOARD_ROW = 228.0f, PAD_HEADING = 340.0f, PAD_ROW = 418.0f;
+		// The left page under the title: the pressed flower, then how the book is closed.
+		constexpr float FLOWER_HEAD_Y = 215.0f, FLOWER_RADIUS = 75.0f, STEM_TOP = 250.0f, STEM_FOOT = 430.0f;
+		constexpr float CLOSING_HEADING = 480.0f, CLOSING_KEYS_ROW = 546.0f, CLOSING_PAD_ROW = 632.0f;
 
 		// Deeper than the interface pictures' colours: the level's fog pales the page as it
 		// does every model, and the lettering must stay dark on the paper.
@@ -46,7 +52,6 @@ namespace NorvArt
 		const NorvMedia::TextStyle TITLE_STYLE = { TITLE, INK, 3.0f, NorvMedia::Hex(0x000000, 0.25f), 3.0f };
 		const NorvMedia::TextStyle HEADING_STYLE = { HEADING, {}, 0.0f, NorvMedia::Hex(0x000000, 0.15f), 2.0f };
 		const NorvMedia::TextStyle TEXT_STYLE = { INK };
-		const NorvMedia::TextStyle PAD_LETTER_STYLE = { Colours::CREAM, INK, 2.0f };
 
 		std::string Joined(const std::vector<std::string>& aNames, const std::string& aSeparator)
 		{
@@ -57,9 +62,14 @@ namespace NorvArt
 		}
 
 		// "Space or K", "hold Ctrl or I".
-		std::string KeysLine(const AbilityControl& aControl, bool anIsPad)
+		std::string KeysLine(const std::vector<std::string>& aNames, bool anIsHeld)
 		{
-			return (aControl.isHeld ? "hold " : "") + Joined(anIsPad ? aControl.padButtons : aControl.keys, " or ");
+			return (anIsHeld ? "hold " : "") + Joined(aNames, " or ");
+		}
+
+		NorvArt::PadLetterStyle PadLetters(const std::string& aName)
+		{
+			return { aName.size() == 1 ? FACE_LETTER_TEXELS : SHOULDER_LETTER_TEXELS, PAD_STROKE_TEXELS, PAD_OUTLINE_TEXELS, Colours::CREAM, INK };
 		}
 
 		// ---------------------------------------------------------------- the lettering
@@ -77,9 +87,8 @@ namespace NorvArt
 			}
 
 			// "hold [Ctrl] or [I]": keys as key caps, pad buttons in their colours.
-			void Row(const AbilityControl& aControl, bool anIsPad, float cx, float y)
+			void Row(const std::vector<std::string>& someNames, bool anIsHeld, bool anIsPad, float cx, float y)
 			{
-				const std::vector<std::string>& someNames = anIsPad ? aControl.padButtons : aControl.keys;
 				struct Piece
 				{
 					std::string text;
@@ -87,20 +96,18 @@ namespace NorvArt
 					float width;
 				};
 				std::vector<Piece> somePieces;
-				if (aControl.isHeld)
+				if (anIsHeld)
 					somePieces.push_back({ "hold", false, myFont.Measure("hold", TEXT_TEXELS) });
 				for (size_t i = 0; i < someNames.size(); ++i)
 				{
 					if (i > 0)
 						somePieces.push_back({ "or", false, myFont.Measure("or", TEXT_TEXELS) });
-					const float someTextWidth = myFont.Measure(someNames[i], CAP_TEXT_TEXELS);
-					const bool someIsRound = anIsPad && someNames[i].size() == 1;
-					somePieces.push_back({ someNames[i], true, someIsRound ? 2 * CAP_HALF_HEIGHT : std::max(2 * CAP_HALF_HEIGHT, someTextWidth + 2 * CAP_PADDING) });
+					somePieces.push_back({ someNames[i], true, anIsPad ? PadButtonWidth(someNames[i]) : std::max(2 * CAP_HALF_HEIGHT, myFont.Measure(someNames[i], CAP_TEXT_TEXELS) + 2 * CAP_PADDING) });
 				}
 				float someWidth = CAP_GAP * static_cast<float>(somePieces.size() - 1);
 				for (const Piece& p : somePieces)
 					someWidth += p.width;
-				Fit(KeysLine(aControl, anIsPad), someWidth);
+				Fit(KeysLine(someNames, anIsHeld), someWidth);
 				float x = cx - someWidth * 0.5f;
 				for (const Piece& p : somePieces)
 				{
@@ -131,16 +138,25 @@ namespace NorvArt
 				myFont.Paint(myCanvas, aName, CAP_TEXT_TEXELS, cx, cy - 2.0f, TEXT_STYLE);
 			}
 
-			// The face buttons round in the pad's colours, the shoulder buttons as dark bars.
+			// A face button is a disc; a shoulder button a bar about its name.
+			float PadButtonWidth(const std::string& aName) const
+			{
+				if (!IsPadName(aName))
+					throw std::runtime_error("the ability page " + myPage + ": no pad button is drawn as \"" + aName + "\"");
+				return aName.size() == 1 ? 2 * PAD_HALF_HEIGHT : PadNameWidth(aName, PadLetters(aName)) + 2 * CAP_PADDING;
+			}
+
+			// The face buttons round in the pad's colours, the shoulder buttons as dark bars,
+			// their names in plain strokes.
 			void PadButton(const std::string& aName, float cx, float cy, float aWidth)
 			{
 				const NorvMedia::Rgba someColour = aName == "A" ? NorvMedia::Hex(0x2F7A2A) : aName == "B" ? TITLE : aName == "X" ? NorvMedia::Hex(0x2A5A9A)
 					: aName == "Y" ? NorvMedia::Hex(0xC89A10) : Colours::DARK_BARK;
-				const float someRound = aName.size() == 1 ? CAP_HALF_HEIGHT : 16.0f;
-				myCanvas.FillBox(cx + 2.0f, cy + 5.0f, aWidth * 0.5f, CAP_HALF_HEIGHT, someRound, CAP_SHADOW, 3.0f);
-				myCanvas.FillBox(cx, cy, aWidth * 0.5f, CAP_HALF_HEIGHT, someRound, INK);
-				myCanvas.FillBox(cx, cy, aWidth * 0.5f - 4.0f, CAP_HALF_HEIGHT - 4.0f, someRound - 4.0f, someColour);
-				myFont.Paint(myCanvas, aName, aName.size() == 1 ? FACE_BUTTON_TEXELS : CAP_TEXT_TEXELS, cx, cy, PAD_LETTER_STYLE);
+				const float someRound = aName.size() == 1 ? PAD_HALF_HEIGHT : 16.0f;
+				myCanvas.FillBox(cx + 2.0f, cy + 5.0f, aWidth * 0.5f, PAD_HALF_HEIGHT, someRound, CAP_SHADOW, 3.0f);
+				myCanvas.FillBox(cx, cy, aWidth * 0.5f, PAD_HALF_HEIGHT, someRound, INK);
+				myCanvas.FillBox(cx, cy, aWidth * 0.5f - 4.0f, PAD_HALF_HEIGHT - 4.0f, someRound - 4.0f, someColour);
+				PaintPadName(myCanvas, aName, cx, cy, PadLetters(aName));
 			}
 
 			NorvMedia::Canvas& myCanvas;
@@ -151,24 +167,35 @@ namespace NorvArt
 		// A pressed flower under the title: five petals about a heart on a stem with two leaves.
 		void PressedFlower(NorvMedia::Canvas& aCanvas, float cx)
 		{
-			aCanvas.FillCapsule(cx, 300.0f, cx, 600.0f, 5.0f, Colours::DARK_LEAF);
-			aCanvas.FillLeaf(cx, 500.0f, cx - 80.0f, 470.0f, 30.0f, Colours::LEAF);
-			aCanvas.FillLeaf(cx, 420.0f, cx + 80.0f, 395.0f, 30.0f, Colours::LEAF);
-			aCanvas.FillFlower(cx, 254.0f, 100.0f, 0.0f, NorvMedia::Hex(0xE8708F), Colours::SUN_YELLOW);
+			const float someLeafLength = 0.8f * FLOWER_RADIUS, someLeafWidth = 0.3f * FLOWER_RADIUS;
+			aCanvas.FillCapsule(cx, STEM_TOP, cx, STEM_FOOT, 5.0f, Colours::DARK_LEAF);
+			aCanvas.FillLeaf(cx, STEM_FOOT - 40.0f, cx - someLeafLength, STEM_FOOT - 65.0f, someLeafWidth, Colours::LEAF);
+			aCanvas.FillLeaf(cx, STEM_FOOT - 100.0f, cx + someLeafLength, STEM_FOOT - 122.0f, someLeafWidth, Colours::LEAF);
+			aCanvas.FillFlower(cx, FLOWER_HEAD_Y, FLOWER_RADIUS, 0.0f, NorvMedia::Hex(0xE8708F), Colours::SUN_YELLOW);
 		}
 
-		void HowTo(PageLettering& aLetters, const AbilityHowTo& anAbility, float cx, float aTop)
+		void HowTo(PageLettering& aLetters, const AbilityHowTo& anAbility, float cx)
 		{
-			float y = aTop;
+			float y = HOW_TOP;
 			for (const std::string& someLine : anAbility.how)
 			{
 				aLetters.Line(someLine, TEXT_TEXELS, cx, y, TEXT_STYLE);
 				y += LINE_STEP;
 			}
-			aLetters.Line("Keyboard", HEADING_TEXELS, cx, aTop + KEYBOARD_HEADING, HEADING_STYLE);
-			aLetters.Row(anAbility.control, false, cx, aTop + KEYBOARD_ROW);
-			aLetters.Line("Pad", HEADING_TEXELS, cx, aTop + PAD_HEADING, HEADING_STYLE);
-			aLetters.Row(anAbility.control, true, cx, aTop + PAD_ROW);
+			const AbilityControl& someControl = anAbility.control;
+			aLetters.Line("Keyboard", HEADING_TEXELS, cx, HOW_TOP + KEYBOARD_HEADING, HEADING_STYLE);
+			aLetters.Row(someControl.keys, someControl.isHeld, false, cx, HOW_TOP + KEYBOARD_ROW);
+			aLetters.Line("Pad", HEADING_TEXELS, cx, HOW_TOP + PAD_HEADING, HEADING_STYLE);
+			aLetters.Row(someControl.padButtons, someControl.isHeld, true, cx, HOW_TOP + PAD_ROW);
+		}
+
+		// What closes the book: its keys, then its pad buttons.
+		void Closing(PageLettering& aLetters, float cx)
+		{
+			const PageClosing& someClosing = ClosingControls();
+			aLetters.Line("Close the book", HEADING_TEXELS, cx, CLOSING_HEADING, HEADING_STYLE);
+			aLetters.Row(someClosing.keys, false, false, cx, CLOSING_KEYS_ROW);
+			aLetters.Row(someClosing.padButtons, false, true, cx, CLOSING_PAD_ROW);
 		}
 
 		// Paper with a thin ruled frame a little inside each page's edge.
@@ -233,43 +260,50 @@ namespace NorvArt
 		}
 	}
 
+	const std::vector<std::string>& AbilityPickups()
+	{
+		static const std::vector<std::string> PICKUPS{ "WallJumpPickup", "DashPickup", "ClimbPickup", "DashSlashPickup" };
+		return PICKUPS;
+	}
+
+	int PickupKind(const std::string& aPickup)
+	{
+		const std::vector<std::string>& somePickups = AbilityPickups();
+		const auto someFound = std::find(somePickups.begin(), somePickups.end(), aPickup);
+		return someFound == somePickups.end() ? 0 : static_cast<int>(someFound - somePickups.begin()) + 1;
+	}
+
 	const std::vector<AbilityPage>& AbilityPages()
 	{
 		const AbilityControl JUMP{ "Jump", false, { "Space", "K" }, { "A" } };
 		const AbilityControl DASH{ "Dash", false, { "Shift", "L" }, { "B" } };
 		const AbilityControl CLIMB{ "Climb", true, { "Ctrl", "I" }, { "LB", "RB" } };
 		static const std::vector<AbilityPage> PAGES{
-			{ "WallJump", { { "WallJumpPickup", "Wall Jump", { "Sliding down a wall,", "jump to spring off it" }, JUMP } } },
-			{ "Dash", { { "DashPickup", "Dash", { "A rush through the air,", "aimed the way you hold" }, DASH } } },
-			{ "ClimbDashSlash",
-				{ { "ClimbPickup", "Climb", { "Beside a wall, hold on", "and go up or down" }, CLIMB },
-					{ "DashSlashPickup", "Dash-Slash", { "Every dash now strikes", "what it rushes through" }, DASH } } },
+			{ "WallJump", { "WallJumpPickup", "Wall Jump", { "Sliding down a wall,", "jump to spring off it" }, JUMP } },
+			{ "Dash", { "DashPickup", "Dash", { "A rush through the air,", "aimed the way you hold" }, DASH } },
+			{ "Climb", { "ClimbPickup", "Climb", { "Beside a wall, hold on", "and go up or down" }, CLIMB } },
+			{ "DashSlash", { "DashSlashPickup", "Dash-Slash", { "Every dash now strikes", "what it rushes through" }, DASH } },
 		};
 		return PAGES;
 	}
 
+	const PageClosing& ClosingControls()
+	{
+		static const PageClosing CLOSING{ { "Enter", "Esc" }, { "A", "B" } };
+		return CLOSING;
+	}
+
 	Image PaintAbilitySheet(const AbilityPage& aPage, const std::string& aFontPath)
 	{
-		if (aPage.abilities.empty() || aPage.abilities.size() > 2)
-			throw std::invalid_argument("the ability page " + aPage.key + " holds one or two abilities");
 		NorvMedia::Lettering someFont(aFontPath);
 		NorvMedia::Canvas someCanvas = Paper();
 		PageLettering someLetters(someCanvas, someFont, aPage.key);
+		// The name over a pressed flower and how the book is closed; how to use it on the right.
 		const float someLeft = PAGE_TEXELS * 0.5f, someRight = PAGE_TEXELS * 1.5f;
-		if (aPage.abilities.size() == 1)
-		{
-			// The name over a pressed flower, how to use it on the right.
-			someLetters.Line(aPage.abilities[0].title, TITLE_TEXELS, someLeft, TITLE_Y, TITLE_STYLE);
-			PressedFlower(someCanvas, someLeft);
-			HowTo(someLetters, aPage.abilities[0], someRight, HOW_TOP_ALONE);
-		}
-		else
-			for (size_t i = 0; i < 2; ++i)
-			{
-				const float cx = i == 0 ? someLeft : someRight;
-				someLetters.Line(aPage.abilities[i].title, TITLE_TEXELS, cx, TITLE_Y, TITLE_STYLE);
-				HowTo(someLetters, aPage.abilities[i], cx, HOW_TOP_UNDER_TITLE);
-			}
+		someLetters.Line(aPage.ability.title, TITLE_TEXELS, someLeft, TITLE_Y, TITLE_STYLE);
+		PressedFlower(someCanvas, someLeft);
+		Closing(someLetters, someLeft);
+		HowTo(someLetters, aPage.ability, someRight);
 		return ToImage(someCanvas);
 	}
 

@@ -136,11 +136,16 @@ namespace NorvArt
 			Write("entities/", "Gate", someGate);
 		}
 		Write("entities/", "Spikes", Static("Spikes", "Spikes"));
-		for (const char* somePickup : { "WallJumpPickup", "DashPickup", "ClimbPickup", "DashSlashPickup" })
+		for (const std::string& somePickup : AbilityPickups())
 			Write("entities/", somePickup, Static(somePickup, somePickup));
 		Write("entities/", "Checkpoint", Static("Checkpoint", "Checkpoint"));
+		// A showcase opens its page for its own pickup only.
 		for (const AbilityPage& somePage : AbilityPages())
-			Write("entities/", somePage.Definition(), Static("bookShowcase", somePage.Definition()));
+		{
+			std::vector<Property> someShowcase = Static("bookShowcase", somePage.Definition());
+			someShowcase.push_back(Int("pickupType", PickupKind(somePage.ability.pickup)));
+			Write("entities/", somePage.Definition(), someShowcase);
+		}
 		Write("entities/", "Butterfly", { Marker("entityId", "Butterfly"), Vector("scale", "Float3", { 1, 1, 1 }) }, false);
 		// The triggers keep the colliders their entities make.
 		Write("entities/", "BossTrigger", { Marker("entityId", "BossTrigger") }, false);

@@ -14,12 +14,13 @@
 
 struct GameStates
 {
-	// The ability page hides the showcase of the level being played.
+	// The ability page hides the showcases of the level being played.
 	GameStates()
 	{
 		myPauseBookCase.SetShowcaseHider([this] {
-			if (BookShowcase* someShowcase = myGameState.FindEntityOfType<BookShowcase>())
-				someShowcase->Hide();
+			for (const std::unique_ptr<Entity>& someEntity : myGameState.GetEntities())
+				if (BookShowcase* someShowcase = dynamic_cast<BookShowcase*>(someEntity.get()))
+					someShowcase->Hide();
 		});
 	}
 	GameStates(const GameStates&) = delete;

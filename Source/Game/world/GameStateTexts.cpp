@@ -45,7 +45,7 @@ namespace
 	constexpr std::array TUTORIAL_HINTS{
 		Hint{ 0.0f, 400.0f, "Move with the left joystick\nUse WASD on a keyboard" },
 		Hint{ 2300.0f, 400.0f, "Controller->Jump with A\nkeyboard -> K" },
-		Hint{ 7300.0f, 400.0f, "Jump off walls: Space or K\nOn a pad: A" },
+		Hint{ 7300.0f, 400.0f, "Jump on the walls\nto reach further up" },
 		Hint{ 3800.0f, 2000.0f, "Attack with X button\nJ (keyboard)" },
 	};
 

@@ -3,6 +3,7 @@
 #include "world/DeadlyComebacks.h"
 #include "world/GameState.h"
 #include "world/LevelPlan.h"
+#include "world/entities/BookShowcase.h"
 #include "world/entities/Gate.h"
 #include "world/entities/Lever.h"
 #include "world/entities/PatrollingEnemy.h"
@@ -60,6 +61,7 @@ namespace
 		Norv::StringId connectedDoor = Name("connectedDoor");
 		Norv::StringId isBoss = Name("isBoss");
 		Norv::StringId panOnOpen = Name("panOnOpen");
+		Norv::StringId pickupType = Name("pickupType");
 		Norv::StringId visible = Name("visible");
 		Norv::StringId useFrustumCulling = Name("useFrustumCulling");
 		Norv::StringId drawnWithHints = Name("drawnWithHints");
@@ -177,6 +179,11 @@ namespace
 		{
 			if (const bool* somePan = someValue.TryGet<bool>(); somePan && dynamic_cast<Gate*>(&anEntity))
 				static_cast<Gate&>(anEntity).myPanOnOpen = *somePan;
+		}
+		else if (aProperty.name == someKeys.pickupType)
+		{
+			if (const int* someKind = someValue.TryGet<int>(); someKind && dynamic_cast<BookShowcase*>(&anEntity))
+				static_cast<BookShowcase&>(anEntity).myPickupType = *someKind;
 		}
 		else if (float Norv::Vector4<float>::*someChannel = ColorChannel(aProperty.name))
 		{

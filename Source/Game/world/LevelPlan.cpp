@@ -56,7 +56,7 @@ namespace
 	bool IsEntityDefinition(const Norv::ObjectDefinition& aDefinition)
 	{
 		static const Norv::StringId ourEntityKeys[] = { Name("targetScene"), Name("colliderOffset"), Name("colliderSize"), Name("connectedLever"),
-			Name("connectedDoor"), Name("isBoss"), Name("panOnOpen"), Name("positionZ") };
+			Name("connectedDoor"), Name("isBoss"), Name("panOnOpen"), Name("pickupType"), Name("positionZ") };
 		const std::filesystem::path somePath(aDefinition.path);
 		return std::find(somePath.begin(), somePath.end(), "entities") != somePath.end()
 			|| std::any_of(aDefinition.properties.begin(), aDefinition.properties.end(), [](const Norv::PropertyDefinition& aProperty) {

@@ -75,7 +75,7 @@ expect volume 1
 expect scene Level_1
 expect dead Spikes
 expect respawned
-expect near -7800 125 5
+expect near -7800 225 5
 expect ability Dash
 expect boss-fight
 expect dead Boss

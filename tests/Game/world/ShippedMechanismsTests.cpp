@@ -1,8 +1,10 @@
 // The shipped levels' mechanisms wired as they are meant to play: the cave's boss
 // trigger holds both arena gates and the boss, closes them for the fight and opens
-// them for good at the boss's death; each of the forest's levers opens its own gate.
+// them for good at the boss's death; each of the forest's levers opens its own gate,
+// and each of its pickups opens the page of its own ability.
 #include "ShippedLevels.h"
 
+#include "world/entities/BookShowcase.h"
 #include "world/entities/BossTrigger.h"
 #include "world/entities/Gate.h"
 #include "world/entities/IPickupAble.h"
@@ -92,6 +94,29 @@ TEST_F(ShippedCave, GatesStandOpenCloseForTheFightAndOpenForGoodWhenTheBossDies)
 }
 
 using ShippedForest = NorvTest::ShippedLevelTest;
+
+// The climb is granted first, the dash-slash later: each pickup shows one page, the
+// one of the ability it grants, and the second pickup a page of its own.
+TEST_F(ShippedForest, EachPickupOpensThePageOfItsOwnAbility)
+{
+	Load("Level_2");
+	const std::array<std::pair<IPickupAble*, std::string>, 2> somePickups{ std::pair<IPickupAble*, std::string>{ All<ClimbPickup>().at(0), "SM_BookPage_Climb.fbx" },
+		std::pair<IPickupAble*, std::string>{ All<DashSlashPickup>().at(0), "SM_BookPage_DashSlash.fbx" } };
+	for (const auto& [somePickup, somePage] : somePickups)
+	{
+		SCOPED_TRACE(somePage);
+		PlaceAt(somePickup->myPosition);
+		std::vector<BookShowcase*> someShowing;
+		for (BookShowcase* someShowcase : All<BookShowcase>())
+			if (someShowcase->myIsShowing)
+				someShowing.push_back(someShowcase);
+		ASSERT_EQ(someShowing.size(), 1u) << "the pickup opens one page";
+		ASSERT_FALSE(someShowing.front()->myModels.empty());
+		ASSERT_NE(someShowing.front()->myModels.front().GetModel(), nullptr);
+		EXPECT_TRUE(someShowing.front()->myModels.front().GetModel()->GetPath().ends_with(somePage)) << someShowing.front()->myModels.front().GetModel()->GetPath();
+		someShowing.front()->Hide();
+	}
+}
 
 TEST_F(ShippedForest, EachLeverOpensItsOwnGateAndBothPickupsAreThere)
 {

@@ -1,7 +1,7 @@
 // Every shipped level loads without a word from the level builder and brings the
 // player back on its feet: at each campfire and at the level's start, a respawn
-// stands on the ground there and stays there, and a death in the Tutorial's
-// hedgehog hollow ends standing by the campfire.
+// stands on the ground there and stays there, out of every enemy's reach, and a
+// death in the Tutorial's hedgehog hollow ends standing by the campfire.
 #include "ShippedLevels.h"
 
 #include "world/entities/Checkpoint.h"
@@ -10,16 +10,19 @@
 namespace
 {
 	constexpr int SECOND = 60;                // frames
+	constexpr int LEFT_ALONE = 10 * SECOND;   // frames without input after coming back
 	constexpr float STANDING_TOLERANCE = 1.0f; // units a player at rest may move in a step
 	constexpr float CHECKPOINT_REACH = 400.0f; // units, half the campfire's collider height
 
 	class ShippedRespawn : public NorvTest::ShippedLevelTest, public ::testing::WithParamInterface<const char*>
 	{
 	protected:
-		// Respawns at aPoint and expects the player standing near it, still there a moment later.
+		// Respawns at aPoint in the level as loaded and expects the player standing near
+		// it, and still standing there unhurt after being left alone: no enemy reaches it.
 		void ExpectStandingRespawn(Norv::Vector2<float> aPoint, const std::string& aWhat)
 		{
 			SCOPED_TRACE(std::string(GetParam()) + ", " + aWhat + " at (" + std::to_string(aPoint.x) + ", " + std::to_string(aPoint.y) + ")");
+			Load(GetParam());
 			Player& someP = ThePlayer();
 			someP.myRespawnPoint = aPoint;
 			someP.myPetals = 1.0f;
@@ -32,12 +35,22 @@ namespace
 			// Inside solid tiles the player falls through them; above the ground it falls onto it.
 			EXPECT_LE(someP.myAirTime, 0.0f);
 			EXPECT_NEAR(someP.myPosition.y, someBack.y, STANDING_TOLERANCE);
-			EXPECT_NEAR(someP.myPosition.x, someBack.x, STANDING_TOLERANCE);
+			// Every frame: a death would bring it back to this very place with every petal.
+			for (int someFrame = SECOND / 2; someFrame < LEFT_ALONE; ++someFrame)
+			{
+				ASSERT_FALSE(someP.myIsDead) << "killed " << someFrame << " frames after coming back";
+				ASSERT_FLOAT_EQ(someP.myPetals, Player::MAX_PETALS) << "hurt " << someFrame << " frames after coming back";
+				ASSERT_NEAR(someP.myPosition.x, someBack.x, STANDING_TOLERANCE) << "pushed " << someFrame << " frames after coming back";
+				myWorld.Step(1);
+			}
+			EXPECT_LE(someP.myAirTime, 0.0f);
+			EXPECT_NEAR(someP.myPosition.y, someBack.y, STANDING_TOLERANCE);
 			EXPECT_FALSE(someP.myIsDead);
+			EXPECT_FLOAT_EQ(someP.myPetals, Player::MAX_PETALS);
 		}
 	};
 
-	TEST_P(ShippedRespawn, EveryCheckpointAndTheStartBringThePlayerBackStandingOnTheGround)
+	TEST_P(ShippedRespawn, EveryCheckpointAndTheStartBringThePlayerBackToStandThereUnhurt)
 	{
 		// The level builder finds nothing to say about a shipped scene.
 		testing::internal::CaptureStderr();
@@ -50,8 +63,11 @@ namespace
 		// Before any campfire the player comes back where the level put it.
 		EXPECT_EQ(ThePlayer().myRespawnPoint, someStart);
 		ExpectStandingRespawn(someStart, "the start");
+		std::vector<Norv::Vector2<float>> someCampfires;
 		for (const Checkpoint* someCheckpoint : All<Checkpoint>())
-			ExpectStandingRespawn(someCheckpoint->myPosition, "a checkpoint");
+			someCampfires.push_back(someCheckpoint->myPosition);
+		for (const Norv::Vector2<float> someCampfire : someCampfires)
+			ExpectStandingRespawn(someCampfire, "a checkpoint");
 	}
 
 	INSTANTIATE_TEST_SUITE_P(Levels, ShippedRespawn, ::testing::Values("Tutorial", "Hub", "Level_1", "Level_2", "Ending"));

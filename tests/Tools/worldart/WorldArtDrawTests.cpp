@@ -213,7 +213,7 @@ TEST_F(WorldArtDraw, ClipsPoseTheModelsThroughTheAnimationPlayer)
 	EXPECT_LT(someBud.maxX - someBud.minX, (someOpen.maxX - someOpen.minX) * 0.7) << "petals close into a bud";
 }
 
-TEST_F(WorldArtDraw, EachAbilityPageShowsItsLetteringAndABookOfOneItsFlowerToTheInterfaceCamera)
+TEST_F(WorldArtDraw, EachAbilityPageShowsItsTitleFlowerAndLetteringToTheInterfaceCamera)
 {
 	NorvTest::ModelScene someScene({ PAGE_WIDTH, PAGE_HEIGHT });
 	ASSERT_TRUE(someScene.SetUp().IsGraphicsReady());
@@ -263,27 +263,16 @@ TEST_F(WorldArtDraw, EachAbilityPageShowsItsLetteringAndABookOfOneItsFlowerToThe
 					++somePage.ink;
 			}
 		const int somePageArea = static_cast<int>(PAGE_WIDTH * PAGE_HEIGHT / 2);
-		const bool someHasOne = someBook.abilities.size() == 1;
 		for (size_t i = 0; i < 2; ++i)
-		{
 			EXPECT_GT(somePages[i].paper, somePageArea / 3) << "the page's paper fills the view";
-			if (i == 1 || !someHasOne)
-			{
-				EXPECT_GT(somePages[i].ink, somePageArea / 50) << "how to use it, keys and buttons, on page " << i;
-			}
-		}
-		EXPECT_EQ(somePages[0].pink > somePageArea / 40, someHasOne) << "the pressed flower on the left page of a book of one ability";
-		if (someHasOne)
-		{
-			EXPECT_GT(somePages[0].green, somePageArea / 400) << "its stem and leaves";
-		}
-		for (size_t i = 0; i < 2; ++i)
-			if (i == 0 || !someHasOne)
-			{
-				EXPECT_GT(somePages[i].red, somePageArea / 400) << "a title on page " << i;
-				// In the top quarter of the view, not upside down at the page's foot.
-				EXPECT_LT(somePages[i].redTop, static_cast<int>(PAGE_HEIGHT / 4)) << "the title heads page " << i;
-			}
+		EXPECT_GT(somePages[1].ink, somePageArea / 50) << "how to use it, keys and buttons, on the right page";
+		EXPECT_GT(somePages[0].ink, somePageArea / 100) << "how to close the book, keys and buttons, on the left page";
+		EXPECT_GT(somePages[0].pink, somePageArea / 80) << "the pressed flower on the left page";
+		EXPECT_LT(somePages[1].pink, somePageArea / 400) << "no flower on the right page";
+		EXPECT_GT(somePages[0].green, somePageArea / 400) << "its stem and leaves";
+		EXPECT_GT(somePages[0].red, somePageArea / 400) << "the title on the left page";
+		// In the top quarter of the view, not upside down at the page's foot.
+		EXPECT_LT(somePages[0].redTop, static_cast<int>(PAGE_HEIGHT / 4)) << "the title heads the left page";
 	}
 }
 

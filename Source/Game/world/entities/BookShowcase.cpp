@@ -35,6 +35,14 @@ void BookShowcase::Show(int aPickupType)
 		someGame->myIsShowcaseRequested = true;
 }
 
+BookShowcase* BookShowcase::FindFor(const std::vector<std::unique_ptr<Entity>>& someEntities, int aPickupType)
+{
+	for (const std::unique_ptr<Entity>& someEntity : someEntities)
+		if (BookShowcase* someShowcase = dynamic_cast<BookShowcase*>(someEntity.get()); someShowcase && (someShowcase->myPickupType == 0 || someShowcase->myPickupType == aPickupType))
+			return someShowcase;
+	return nullptr;
+}
+
 void BookShowcase::Hide()
 {
 	if (myPlayer)

@@ -441,7 +441,7 @@ void Player::OnCollision(Entity& anOther)
 		PlaySound(mySounds[PICKUP_SOUND]);
 		// Without a showcase in the level the ability is granted silently.
 		GameState* someGame = myContext ? myContext->gameState : nullptr;
-		if (BookShowcase* someShowcase = someGame ? someGame->FindEntityOfType<BookShowcase>() : nullptr)
+		if (BookShowcase* someShowcase = someGame ? BookShowcase::FindFor(someGame->GetEntities(), someType) : nullptr)
 		{
 			someShowcase->Show(someType);
 		}

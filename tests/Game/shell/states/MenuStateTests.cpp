@@ -199,17 +199,22 @@ namespace
 		somePage.Exit();
 	}
 
+	// A level of several showcases: the one showing, not the first, is hidden.
 	TEST_F(MenuStateTest, TheGamesAbilityPageHidesThePlayedLevelsShowcase)
 	{
-		NorvTest::WriteAsciiScene(Folder(), "scenes/Showcase.nvs", { " P S ", "#####" }, { { 'P', "Player" }, { 'S', "bookShowcase" } });
+		NorvTest::WriteAsciiScene(Folder(), "scenes/Showcase.nvs", { " P S S ", "#######" }, { { 'P', "Player" }, { 'S', "bookShowcase" } });
 		SceneManager::GetInstance().SetCurrentScenePath("");
 		GameStates someStates;
 		someStates.myGameState.Init(myInput);
 		someStates.myGameState.ChangeScene("scenes/Showcase.nvs");
 		Frame();
 		someStates.myGameState.Update(myInput, NorvTest::SHELL_FRAME_SECONDS);
-		BookShowcase* someShowcase = someStates.myGameState.FindEntityOfType<BookShowcase>();
-		ASSERT_NE(someShowcase, nullptr);
+		std::vector<BookShowcase*> someShowcases;
+		for (const std::unique_ptr<Entity>& someEntity : someStates.myGameState.GetEntities())
+			if (BookShowcase* someOne = dynamic_cast<BookShowcase*>(someEntity.get()))
+				someShowcases.push_back(someOne);
+		ASSERT_EQ(someShowcases.size(), 2u);
+		BookShowcase* someShowcase = someShowcases.back();
 		Player& somePlayer = *someStates.myGameState.GetFrameContext().player;
 		someShowcase->Show(3);
 		ASSERT_FALSE(somePlayer.GetController().IsActive());

@@ -110,8 +110,11 @@ namespace
 			json someExtra = json::array();
 			if (aWithShowcase)
 			{
-				WriteDefinition(Folder(), "Showcase", json::array({ Property("entityId", "StringId", "bookShowcase") }));
-				someExtra.push_back(SceneObject("showcase", "Showcase", { 0.0f, 3000.0f, 0.0f }));
+				// The climb's page first: the dash's pickup opens its own.
+				WriteDefinition(Folder(), "ClimbShowcase", json::array({ Property("entityId", "StringId", "bookShowcase"), Property("pickupType", "Int", 3) }));
+				WriteDefinition(Folder(), "DashShowcase", json::array({ Property("entityId", "StringId", "bookShowcase"), Property("pickupType", "Int", 2) }));
+				someExtra.push_back(SceneObject("climb showcase", "ClimbShowcase", { 0.0f, 3000.0f, 0.0f }));
+				someExtra.push_back(SceneObject("dash showcase", "DashShowcase", { 0.0f, 3000.0f, 0.0f }));
 			}
 			Load({ "          ", "  P   D   ", "##########" }, { { 'D', "DashPickup" } }, someExtra);
 			ASSERT_NE(Find<DashPickup>(), nullptr);
@@ -133,8 +136,14 @@ namespace
 		EXPECT_EQ(Collect(), StateTransition::AbilityPage);
 		EXPECT_EQ(Find<DashPickup>(), nullptr);
 		EXPECT_TRUE(AbilityFlags[Ability::DASH]);
-		BookShowcase* someShowcase = Find<BookShowcase>();
-		ASSERT_NE(someShowcase, nullptr);
+		std::vector<BookShowcase*> someShowcases;
+		for (const auto& someEntity : myWorld.myState.GetEntities())
+			if (BookShowcase* someOne = dynamic_cast<BookShowcase*>(someEntity.get()))
+				someShowcases.push_back(someOne);
+		ASSERT_EQ(someShowcases.size(), 2u);
+		EXPECT_EQ(someShowcases[0]->myPickupType, 3);
+		EXPECT_FALSE(someShowcases[0]->myIsShowing) << "another pickup's page";
+		BookShowcase* someShowcase = someShowcases[1];
 		EXPECT_TRUE(someShowcase->myIsShowing);
 		EXPECT_FALSE(P().GetController().IsActive());
 		EXPECT_FALSE(P().myCanAttack);
