@@ -38,8 +38,7 @@ PlannedGround FindPlannedGround(const std::vector<PlannedObject>& anObjects)
 	for (const auto& [someTile, someObject] : someFilled)
 	{
 		someGround.atStart.insert(someTile);
-		if (!someGround.lasting.contains(someTile))
-			someGround.passing.emplace(someTile, someObject);
+		someGround.passing.emplace(someTile, someObject);
 	}
 	return someGround;
 }

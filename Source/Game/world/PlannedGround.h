@@ -13,8 +13,8 @@ struct PlannedGround
 {
 	std::set<TileCell> lasting; // the level's tiles
 	std::set<TileCell> atStart; // the tiles, gates and destructibles
-	// The tiles that only a closed gate or an unbroken destructible fills, each with
-	// the first object that fills it.
+	// The tiles a closed gate or an unbroken destructible fills, each with the first
+	// object that fills it.
 	std::map<TileCell, const PlannedObject*> passing;
 };
 
