@@ -35,9 +35,9 @@ void BookShowcase::Show(int aPickupType)
 		someGame->myIsShowcaseRequested = true;
 }
 
-BookShowcase* BookShowcase::FindFor(const std::vector<std::unique_ptr<Entity>>& someEntities, int aPickupType)
+BookShowcase* BookShowcase::FindFor(const std::vector<std::unique_ptr<Entity>>& anEntities, int aPickupType)
 {
-	for (const std::unique_ptr<Entity>& someEntity : someEntities)
+	for (const std::unique_ptr<Entity>& someEntity : anEntities)
 		if (BookShowcase* someShowcase = dynamic_cast<BookShowcase*>(someEntity.get()); someShowcase && (someShowcase->myPickupType == 0 || someShowcase->myPickupType == aPickupType))
 			return someShowcase;
 	return nullptr;

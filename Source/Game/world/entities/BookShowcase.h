@@ -21,9 +21,9 @@ public:
 	// The player moves again.
 	void Hide();
 
-	// The first of someEntities that shows its page for pickup kind aPickupType: its own
+	// The first of anEntities that shows its page for pickup kind aPickupType: its own
 	// kind's, or one that names no kind; null when none does.
-	static BookShowcase* FindFor(const std::vector<std::unique_ptr<Entity>>& someEntities, int aPickupType);
+	static BookShowcase* FindFor(const std::vector<std::unique_ptr<Entity>>& anEntities, int aPickupType);
 
 	bool myIsShowing = false;
 	int myPickupType = 0; // the kind of the pickup whose page this is; 0: any
