@@ -113,21 +113,23 @@ for scene in "${scenes[@]}"; do
   press Return
   settle
   # The debug key counts only in a frame in which the mouse moved too: the mouse
-  # jiggles in the corner, away from the buttons, while it is pressed.
-  xdotool mousemove 4 4
+  # jiggles in the window's corner, away from the buttons, while it is held.
+  xdotool mousemove --window "$window" 4 4
   # Only what the keys led to counts: finding the scenes at start-up logs their names too.
   seen=$(wc -l < "$work/game.log")
+  picked() { [[ "$(tail -n +$((seen + 1)) "$work/game.log" | grep '^Loading scene:' | tail -1)" == "Loading scene: scenes/$scene.nvs" ]]; }
   for _ in $(seq 40); do
-    [[ "$(tail -n +$((seen + 1)) "$work/game.log" | grep '^Loading scene:' | tail -1)" == "Loading scene: scenes/$scene.nvs" ]] && break
-    (for j in $(seq 30); do xdotool mousemove_relative -- $(( (j % 2) * 4 - 2 )) 0; sleep 0.01; done) &
+    picked && break
+    (for j in $(seq 60); do xdotool mousemove_relative -- $(( (j % 2) * 4 - 2 )) 0; done) &
     jiggle=$!
-    sleep 0.15
-    xdotool keydown 1
     sleep 0.1
+    xdotool keydown 1
+    sleep 0.3
     xdotool keyup 1
     wait "$jiggle"
     sleep 0.2
   done
+  picked || { echo "memory-and-startup: the debug key never picked $scene" >&2; exit 1; }
   press Down
   press Return
   sleep 2
