@@ -127,8 +127,8 @@ namespace
 		}
 	}
 
-	// The first object that fills, as play begins, a tile the box strictly overlaps
-	// and the level's own tiles leave free; null when there is none.
+	// The first closed gate or unbroken crate that fills a tile the box strictly
+	// overlaps; null when there is none.
 	const PlannedObject* FindFiller(const std::map<TileCell, const PlannedObject*>& aPassing, const TileBox& aBox)
 	{
 		const TileRange someColumns = TileCollisionGrid::GetOverlappedTiles(aBox.x, aBox.w);
